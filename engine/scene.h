@@ -1,0 +1,19 @@
+#pragma once
+#include <SDL/SDL.h>
+
+class Scene {
+public:
+    class QuitNotification {};
+
+    virtual ~Scene() {}
+    virtual void draw() = 0;
+    virtual void update() = 0;
+    virtual bool isFinished() = 0;
+    virtual void keyPressed(SDL_keysym* key) { (void)key; }
+};
+
+// Drives a scene at 50 ticks a second until it is finished.
+// Throws Scene::QuitNotification when the window is closed.
+void runScene(Scene& scene);
+
+extern int screenshotCounter;

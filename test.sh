@@ -1,0 +1,30 @@
+#!/bin/bash
+# Installs what is missing, builds Kro and runs every test: the normal build
+# (unit, rendering and end-to-end tests) and a sanitizer build of the unit and
+# rendering tests. Starts its own X server; sound goes to SDL's dummy driver.
+set -euo pipefail
+cd "$(dirname "$0")"
+./setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKRO_SANITIZE=ON -DKRO_BENCHMARKS=OFF
+cmake --build build-asan -j "$jobs"
+
+# A private X server on a free display number.
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$fifo" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$fifo"' EXIT
+read -r display_number <"$fifo"
+export DISPLAY=":$display_number"
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1
+
+status=0
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|render' || status=1
+exit $status
