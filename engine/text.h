@@ -12,6 +12,9 @@ void drawText(Texture* font, const std::string& text, bool centred, float charWi
 void drawCircle(const Vec2& centre, float radius);
 // Runs at every video-mode set; fills the capability globals below.
 void probeGLExtensions();
+// The probe's word scan over a given extension string (the probe passes the
+// driver's own).
+void probeGLExtensionString(const char* extensions);
 
 extern bool hasMultitexture;
 extern int maxTextureUnits;
