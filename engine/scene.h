@@ -16,4 +16,8 @@ public:
 // Throws Scene::QuitNotification when the window is closed.
 void runScene(Scene& scene);
 
+// Number tried for the next screenshot; skips files that already exist.
 extern int screenshotCounter;
+// The loop's clock: SDL_GetTicks and SDL_Delay, replaceable by tests.
+extern Uint32 (*sceneTicks)();
+extern void (*sceneDelay)(Uint32);
