@@ -45,5 +45,9 @@ public:
     int repeatLeft, repeatRight, repeatUp, repeatDown;
 };
 
+// A joystick reading (-32768..32767) as an axis value: 0 inside the dead
+// zone of 8000, otherwise reading / 32767.
+float joystickAxis(int reading);
+
 extern StandardController* standardController;
 extern LatchedController* menuController;

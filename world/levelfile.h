@@ -38,3 +38,8 @@ public:
     FILE* stream;
     std::vector<LevelDef>& out;
 };
+
+// Reads the game's level script into out with a LevelFileReader; a script
+// without a single level is a fault too, since the game and the attract
+// demo need one. Throws Wobbly.
+void readLevelScript(const std::string& fileName, std::vector<LevelDef>& out);

@@ -1,0 +1,107 @@
+// Kro: start-up, the front end and the orderly stop.
+#include <SDL/SDL.h>
+
+#include <Stk.h>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "engine/controller.h"
+#include "engine/display.h"
+#include "engine/options.h"
+#include "engine/paths.h"
+#include "engine/scene.h"
+#include "engine/texture.h"
+#include "engine/wobbly.h"
+#include "frontend/highscores.h"
+#include "sound/soundmgr.h"
+#include "world/levelfile.h"
+
+namespace {
+
+void reportFailure(const char* message) { fprintf(stderr, "Exception:\n%s\n", message); }
+
+void startSound() {
+    if (!options.nosound) {
+        try {
+            createRealSoundMgr();
+        } catch (Wobbly& w) {
+            // The game goes on without sound.
+            fprintf(stderr, "Sound error:\n%s\n", w.message);
+        }
+    }
+    if (!soundMgr) createNullSoundMgr();
+}
+
+// Releases exactly what start-up managed to create.
+void stop() {
+    destroySoundMgr();
+    delete menuController;
+    menuController = nullptr;
+    delete standardController;
+    standardController = nullptr;
+    if (display) {
+        if (fontTexture) display->removeTexture(fontTexture);
+        if (spriteSheet) display->removeTexture(spriteSheet);
+        if (glowTexture) display->removeTexture(glowTexture);
+    }
+    delete fontTexture;
+    fontTexture = nullptr;
+    delete spriteSheet;
+    spriteSheet = nullptr;
+    delete glowTexture;
+    glowTexture = nullptr;
+    delete display;
+    display = nullptr;
+    SDL_Quit();
+    // [agent pool] destroyAgentPool() goes here.
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 0;
+    try {
+        // [agent pool] createAgentPool() goes here.
+        loadOptions(options, argc, argv);
+        setDataDir();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) != 0)
+            throw Wobbly("SDL_Init() failed");
+        SDL_WM_SetCaption("Kro", nullptr);
+
+        display = new Display(options.width, options.height, options.depth, options.fullscreen);
+        fontTexture = new FileTexture(dataPath("font.png").c_str());
+        display->addTexture(fontTexture);
+        spriteSheet = new FileTexture(dataPath("invaders.png").c_str());
+        display->addTexture(spriteSheet);
+        glowTexture = new BlueGlow(64, 64);
+        display->addTexture(glowTexture);
+
+        standardController = new StandardController;
+        menuController = new LatchedController(standardController);
+        startSound();
+
+        // From here on every way out writes the high-score file.
+        HighScoreTable highScores;
+        srand(SDL_GetTicks());
+        readLevelScript(dataPath("levels"), levelDefinitions);
+
+        // [front end] the title screen loop goes here.
+    } catch (Wobbly& w) {
+        reportFailure(w.message);
+        status = 1;
+    } catch (Scene::QuitNotification&) {
+        // The window was closed: a normal way out.
+    } catch (stk::StkError& e) {
+        reportFailure(e.getMessage().c_str());
+        status = 1;
+    } catch (std::exception& e) {
+        reportFailure(e.what());
+        status = 1;
+    } catch (...) {
+        reportFailure("Unknown error");
+        status = 1;
+    }
+    stop();
+    return status;
+}

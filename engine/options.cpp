@@ -1,0 +1,118 @@
+#include "engine/options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "engine/numbers.h"
+#include "engine/paths.h"
+#include "engine/wobbly.h"
+
+Options options;
+
+namespace {
+
+const char* const optionsFileName = ".kro_options";
+
+std::string optionsPath() { return joinPath(userDirectory(), optionsFileName); }
+
+int numberValue(const std::vector<std::string>& words) {
+    if (words.size() < 2) throw Wobbly("Missing value for option '%s'", words[0].c_str());
+    return readInt(words[1]);
+}
+
+bool isVideoKeyword(const std::string& word) {
+    return word == "fullscreen" || word == "window" || word == "width" || word == "height" ||
+           word == "depth";
+}
+
+}  // namespace
+
+void applyOption(Options& opts, const std::vector<std::string>& words) {
+    if (words.empty()) return;
+    const std::string& key = words[0];
+    if (key == "fullscreen") opts.fullscreen = true;
+    else if (key == "window") opts.fullscreen = false;
+    else if (key == "nosound") opts.nosound = true;
+    else if (key == "sounddebug") opts.sounddebug = true;
+    else if (key == "nomultitexture") opts.nomultitexture = true;
+    else if (key == "flatout") opts.flatout = true;
+    else if (key == "width") opts.width = numberValue(words);
+    else if (key == "height") opts.height = numberValue(words);
+    else if (key == "depth") opts.depth = numberValue(words);
+    else if (key == "soundfreq") opts.soundfreq = numberValue(words);
+    else if (key == "soundbuffer") opts.soundbuffer = numberValue(words);
+    else throw Wobbly("Unknown option '%s'", key.c_str());
+}
+
+void loadOptions(Options& opts, int argc, char** argv) {
+    std::ifstream file(optionsPath());
+    std::string line;
+    while (file && std::getline(file, line)) {
+        std::vector<std::string> words;
+        tokenize(line, words);
+        if (!words.empty()) applyOption(opts, words);
+    }
+
+    int i = 1;
+    while (i < argc) {
+        std::string word = argv[i++];
+        if (word.empty() || word[0] != '-') throw Wobbly("Syntax error: '%s'", word.c_str());
+        std::vector<std::string> words(1, word.substr(1));
+        while (i < argc && argv[i][0] != '-') words.push_back(argv[i++]);
+        applyOption(opts, words);
+    }
+}
+
+void saveOptions(const Options& opts) {
+    const std::string path = optionsPath();
+
+    // Keep every line the user wrote except the video ones we replace.
+    std::vector<std::string> kept;
+    FILE* old = fopen(path.c_str(), "r");
+    if (old) {
+        std::string line;
+        int c;
+        bool any = false;
+        while ((c = getc(old)) != EOF) {
+            any = true;
+            if (c == '\n') {
+                kept.push_back(line);
+                line.clear();
+                any = false;
+            } else {
+                line += static_cast<char>(c);
+            }
+        }
+        if (any) kept.push_back(line);
+        bool failed = ferror(old);
+        fclose(old);
+        if (failed) return;
+    } else if (errno != ENOENT) {
+        return;   // there but unreadable: rewriting it would drop its other lines
+    }
+    for (size_t i = 0; i < kept.size();) {
+        std::vector<std::string> words;
+        tokenize(kept[i], words);
+        if (!words.empty() && isVideoKeyword(words[0])) kept.erase(kept.begin() + i);
+        else ++i;
+    }
+
+    // Write a new file beside the old one and swap it in, so a failed write
+    // leaves the old file as it was.
+    const std::string temp = path + ".tmp";
+    FILE* out = fopen(temp.c_str(), "w");
+    if (!out) return;
+    for (const std::string& line : kept) {
+        fwrite(line.data(), 1, line.size(), out);
+        fputc('\n', out);
+    }
+    fprintf(out, "%s\n", opts.fullscreen ? "fullscreen" : "window");
+    fprintf(out, "width %d\n", opts.width);
+    fprintf(out, "height %d\n", opts.height);
+    fprintf(out, "depth %d\n", opts.depth);
+    bool failed = fflush(out) != 0 || ferror(out);
+    if (fclose(out) != 0) failed = true;
+    if (failed || rename(temp.c_str(), path.c_str()) != 0) remove(temp.c_str());
+}

@@ -1,0 +1,118 @@
+#include "frontend/highscores.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "engine/numbers.h"
+#include "engine/paths.h"
+
+namespace {
+
+const char* const highScoreFileName = "highscores";
+
+std::string highScorePath() { return joinPath(userDirectory(), highScoreFileName); }
+
+int defaultScore(int row) { return 10000 - 1000 * row; }
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+HighScoreTable::HighScoreTable() : writable(true) {
+    for (HighScoreEntry& row : rows) row.score = 0;
+    if (!load()) {
+        for (int i = 0; i < 10; ++i) {
+            rows[i].score = defaultScore(i);
+            rows[i].name = "ABCD";
+        }
+    }
+}
+
+HighScoreTable::~HighScoreTable() {
+    try {
+        save();
+    } catch (...) {
+        // Out of memory while writing: the old file is still in place.
+    }
+}
+
+bool HighScoreTable::load() {
+    FILE* file = fopen(highScorePath().c_str(), "rb");
+    if (!file) {
+        // A file that is there but unreadable must survive the exit.
+        writable = errno == ENOENT;
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    if (ferror(file)) writable = false;
+    fclose(file);
+
+    size_t pos = 0;
+    const size_t end = text.size();
+    int row = 0;
+    for (; row < 10; ++row) {
+        while (pos < end && isBlank(text[pos])) ++pos;
+        size_t start = pos;
+        if (pos < end && (text[pos] == '-' || text[pos] == '+')) ++pos;
+        if (pos == end || !isDigit(text[pos])) break;
+        while (pos < end && isDigit(text[pos])) ++pos;
+        rows[row].score = readInt(text.substr(start, pos - start));
+        // One separator, normally the blank; a line end is not a separator.
+        if (pos < end && text[pos] != '\n' && text[pos] != '\r') ++pos;
+        size_t nameStart = pos;
+        while (pos < end && text[pos] != '\n') ++pos;
+        size_t nameEnd = pos;
+        if (nameEnd > nameStart && text[nameEnd - 1] == '\r') --nameEnd;
+        rows[row].name.assign(text, nameStart, nameEnd - nameStart);
+        if (pos < end) ++pos;
+    }
+    // Rows the file does not give keep an empty name and take the default
+    // score for their place, never above the row before.
+    for (; row < 10; ++row) {
+        int score = defaultScore(row);
+        if (row > 0 && rows[row - 1].score < score) score = rows[row - 1].score;
+        rows[row].score = score;
+        rows[row].name.clear();
+    }
+    return true;
+}
+
+bool HighScoreTable::save() {
+    if (!writable) return false;
+    const std::string path = highScorePath();
+    // Write beside the old file and swap it in, so a crash or a full disk
+    // never leaves half a table.
+    const std::string temp = path + ".tmp";
+    FILE* out = fopen(temp.c_str(), "wb");
+    if (!out) return false;
+    for (const HighScoreEntry& row : rows) {
+        fprintf(out, "%d ", row.score);
+        fwrite(row.name.data(), 1, row.name.size(), out);
+        fputc('\n', out);
+    }
+    bool failed = fflush(out) != 0 || ferror(out);
+    if (fclose(out) != 0) failed = true;
+    if (failed || rename(temp.c_str(), path.c_str()) != 0) {
+        remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+int HighScoreTable::insert(int score) {
+    int target = 0;
+    while (target < 10 && rows[target].score >= score) ++target;
+    if (target == 10) return -1;
+    for (int i = 9; i > target; --i) rows[i] = rows[i - 1];
+    rows[target].score = score;
+    rows[target].name.clear();
+    return target;
+}
