@@ -15,6 +15,7 @@
 #include "engine/wobbly.h"
 #include "frontend/highscores.h"
 #include "sound/soundmgr.h"
+#include "world/agent.h"
 #include "world/levelfile.h"
 
 namespace {
@@ -54,7 +55,7 @@ void stop() {
     delete display;
     display = nullptr;
     SDL_Quit();
-    // [agent pool] destroyAgentPool() goes here.
+    destroyAgentPool();
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void stop() {
 int main(int argc, char** argv) {
     int status = 0;
     try {
-        // [agent pool] createAgentPool() goes here.
+        createAgentPool();
         loadOptions(options, argc, argv);
         setDataDir();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) != 0)
