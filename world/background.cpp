@@ -58,7 +58,7 @@ void bindLayer(GLenum unit, const Texture* layer, GLint envMode) {
 
 void releaseLayer(Texture* layer) {
     if (!layer) return;
-    display->removeTexture(layer);
+    if (display) display->removeTexture(layer);
     delete layer;
 }
 
@@ -109,11 +109,12 @@ OriginalBackground::OriginalBackground() : nearLayer(nullptr), farLayer(nullptr)
     if (multitextureUsable()) {
         nearLayer = new PerlinTexture(0.5f, 4, Colour{0.5f, 0, 1, 1});
         farLayer = new PerlinTexture(0.5f, 3, Colour{1, 1, 1, 1});
-        display->addTexture(nearLayer);
-        display->addTexture(farLayer);
+        if (display) display->addTexture(nearLayer);
+        if (display) display->addTexture(farLayer);
     } else {
         nearLayer = new PerlinTexture(0.25f, 2, Colour{0, 0, 1, 1});
-        display->addTexture(nearLayer);
+        // Without a display (headless use) there is nothing to upload to.
+        if (display) display->addTexture(nearLayer);
     }
 }
 
@@ -140,8 +141,10 @@ void OriginalBackground::draw(const Vec2& cameraPos, float cameraHeading) {
 RetroBackground::RetroBackground() {
     coarseGrid = new RetroGrid(4, Colour{0.2f, 0.5f, 0.2f, 1});
     fineGrid = new RetroGrid(12, Colour{0, 0.1f, 0, 1});
-    display->addTexture(coarseGrid);
-    display->addTexture(fineGrid);
+    if (display) {
+        display->addTexture(coarseGrid);
+        display->addTexture(fineGrid);
+    }
 }
 
 RetroBackground::~RetroBackground() {
