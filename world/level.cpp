@@ -6,6 +6,7 @@
 #include <list>
 
 #include "engine/controller.h"
+#include "engine/display.h"
 #include "engine/text.h"
 #include "engine/texture.h"
 #include "sound/soundmgr.h"
@@ -50,10 +51,13 @@ Level::Level(const LevelDef* def, int levelNumber, bool attract)
 {
     currentLevel = this;
     try {
-        if (def->retro)
-            background = new RetroBackground;
-        else
-            background = new OriginalBackground;
+        // Without a display (headless use) there are no textures to build.
+        if (display) {
+            if (def->retro)
+                background = new RetroBackground;
+            else
+                background = new OriginalBackground;
+        }
         arena = new Arena(def->arenaRadius);
         currentWorld = new World;
         currentPlayer->resetPosition();
@@ -278,7 +282,8 @@ void Level::draw()
     Player* player = currentPlayer;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    background->draw(player->pos, player->heading);
+    if (background)
+        background->draw(player->pos, player->heading);
 
     // The camera keeps the craft at the centre, pointing up the screen.
     glPushMatrix();

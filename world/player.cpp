@@ -128,29 +128,46 @@ void Player::move()
         return;
     }
 
+    // Travel to the wall, on along the mirrored direction. A step longer than
+    // the free diameter (a tiny arena) meets the wall again, so keep
+    // reflecting; the end point always lies inside.
     Vec2 u = velocity / speed;
-    Vec2 toCentre = -pos;
-    float along = toCentre.dot(u);
-    float disc = along * along + wall * wall - toCentre.lengthSquared();
-    if (disc < 0)
-        disc = 0;   // a hair outside the wall: meet it where we stand
-    float t = along + std::sqrt(disc);
-    if (t < 0)
-        t = 0;
-    if (t > speed)
-        t = speed;
-    Vec2 hit = pos + t * u;
-    float hitLength = hit.length();
-    if (!(hitLength > 0)) {
-        // A wall of radius 0: only straight back makes sense.
+    float remaining = speed;
+    for (int bounce = 0; bounce < 8; ++bounce) {
+        Vec2 end = pos + remaining * u;
+        if (end.lengthSquared() <= wall * wall) {
+            pos = end;
+            velocity = speed * u;
+            return;
+        }
+        Vec2 toCentre = -pos;
+        float along = toCentre.dot(u);
+        float disc = along * along + wall * wall - toCentre.lengthSquared();
+        if (disc < 0)
+            disc = 0;   // a hair outside the wall: meet it where we stand
+        float t = along + std::sqrt(disc);
+        if (t < 0)
+            t = 0;
+        if (t > remaining)
+            t = remaining;
+        Vec2 hit = pos + t * u;
+        float hitLength = hit.length();
+        if (!(hitLength > 0)) {
+            // A wall of radius 0: only straight back makes sense.
+            pos = hit;
+            velocity = -speed * u;
+            return;
+        }
+        Vec2 n = hit / -hitLength;
+        u = u - 2 * u.dot(n) * n;
         pos = hit;
-        velocity = -velocity;
-        return;
+        remaining -= t;
     }
-    Vec2 n = hit / -hitLength;
-    Vec2 reflected = u - 2 * u.dot(n) * n;
-    pos = hit + (speed - t) * reflected;
-    velocity = speed * reflected;
+    // Still grazing the wall after all that: stop on it.
+    float d = pos.length();
+    if (d > wall)
+        pos = pos * (wall / d);
+    velocity = speed * u;
 }
 
 void Player::draw()

@@ -240,8 +240,8 @@ TEST_F(SoundMgrTest, ChunksConvertToTheDeviceFormatKeepingTheirLength)
                 case AUDIO_S16LSB: got = (Sint16)(at[0] | (at[1] << 8)); break;
                 case AUDIO_S16MSB: got = (Sint16)((at[0] << 8) | at[1]); break;
                 case AUDIO_U16LSB: got = (at[0] | (at[1] << 8)) - 32768; break;
-                case AUDIO_U8: got = (at[0] - 128) << 8; break;
-                default: got = ((Sint8)at[0]) << 8; break;
+                case AUDIO_U8: got = (at[0] - 128) * 256; break;
+                default: got = ((Sint8)at[0]) * 256; break;
                 }
                 int tolerance = device.bytesPerSample == 1 ? 256 : 0;
                 EXPECT_NEAR(got, expected16, tolerance)
