@@ -10,6 +10,8 @@ float joystickAxis(int reading) {
     return reading / 32767.0f;
 }
 
+float joystickForward(int reading) { return -joystickAxis(reading); }
+
 StandardController::StandardController() : joystick(nullptr) {
     if (SDL_NumJoysticks() < 1) return;
     joystick = SDL_JoystickOpen(0);
@@ -34,8 +36,7 @@ float StandardController::yAxis() {
     Uint8* keys = SDL_GetKeyState(nullptr);
     if (keys[SDLK_UP] || keys[SDLK_w]) return 1;
     if (keys[SDLK_DOWN] || keys[SDLK_s]) return -1;
-    // SDL reads a stick pushed forward as negative; forward is up here.
-    return joystick ? -joystickAxis(SDL_JoystickGetAxis(joystick, 1)) : 0;
+    return joystick ? joystickForward(SDL_JoystickGetAxis(joystick, 1)) : 0;
 }
 
 bool StandardController::fire() {

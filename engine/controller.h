@@ -48,6 +48,9 @@ public:
 // A joystick reading (-32768..32767) as an axis value: 0 inside the dead
 // zone of 8000, otherwise reading / 32767.
 float joystickAxis(int reading);
+// Axis 1 as yAxis: SDL reads a stick pushed forward as negative, and
+// forward is up.
+float joystickForward(int reading);
 
 extern StandardController* standardController;
 extern LatchedController* menuController;
