@@ -38,9 +38,9 @@ Display::Display(int width, int height, int depth, bool fullscreen) : screen(nul
 
 Display::~Display() {}
 
-void Display::listModes() {
-    SDL_Rect** rects = SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN);
+std::vector<VideoMode> buildModeList(SDL_Rect** rects) {
     if (rects == nullptr) throw Wobbly("No video modes available!");
+    std::vector<VideoMode> modes;
     if (rects != reinterpret_cast<SDL_Rect**>(-1)) {
         for (int i = 0; rects[i]; ++i) {
             VideoMode mode = {rects[i]->w, rects[i]->h};
@@ -53,6 +53,12 @@ void Display::listModes() {
         modes.push_back({1024, 768});
     }
     std::sort(modes.begin(), modes.end(), narrowerOrLower);
+    return modes;
+}
+
+void Display::listModes() {
+    // Asked even for a window: no full-screen list means no usable video.
+    modes = buildModeList(SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN));
 }
 
 void Display::setVideoMode(int width, int height, int depth, bool fullscreen) {

@@ -40,4 +40,9 @@ private:
     void setVideoMode(int width, int height, int depth, bool fullscreen);
 };
 
+// The full-screen modes from SDL_ListModes' answer: duplicates dropped,
+// narrower first, then lower; the three standard modes when SDL allows any
+// size or lists none. Throws Wobbly when there is no list at all.
+std::vector<VideoMode> buildModeList(SDL_Rect** rects);
+
 extern Display* display;
