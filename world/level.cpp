@@ -6,7 +6,7 @@
 #include <list>
 
 #include "engine/controller.h"
-#include "engine/display.h"
+#include "engine/random.h"
 #include "engine/text.h"
 #include "engine/texture.h"
 #include "sound/soundmgr.h"
@@ -14,7 +14,9 @@
 #include "world/background.h"
 #include "world/bonus.h"
 #include "world/effects.h"
+#include "world/enemies/chasers.h"
 #include "world/enemies/registry.h"
+#include "world/enemies/ufo.h"
 #include "world/pausemenu.h"
 #include "world/player.h"
 #include "world/world.h"
@@ -51,13 +53,10 @@ Level::Level(const LevelDef* def, int levelNumber, bool attract)
 {
     currentLevel = this;
     try {
-        // Without a display (headless use) there are no textures to build.
-        if (display) {
-            if (def->retro)
-                background = new RetroBackground;
-            else
-                background = new OriginalBackground;
-        }
+        if (def->retro)
+            background = new RetroBackground;
+        else
+            background = new OriginalBackground;
         arena = new Arena(def->arenaRadius);
         currentWorld = new World;
         currentPlayer->resetPosition();
@@ -197,12 +196,34 @@ void Level::update()
 
 void Level::updateBaiters()
 {
-    // The baiter waves come with the Baiter enemy.
+    baiterCountdown -= 0.02f;
+    if (baiterCountdown > 0)
+        return;
+
+    const Vec2 above = currentPlayer->pos + Vec2(0, 40);
+    if (baiterWaves == 0) {
+        // The first expiry only warns.
+        addBanner(above, "HURRY UP!", 16, 0.4f);
+    } else {
+        playSound(2);
+        for (int i = 0; i < baiterWaves; ++i)
+            currentWorld->add(new DudeSpawnEffect(new Baiter));
+        addBanner(above, "LOOK OUT!!!", 16, 0.4f);
+    }
+    ++baiterWaves;
+    baiterCountdown = def->baiterInterval;
 }
 
 void Level::updateUFOChance()
 {
-    // The random UFO comes with the UFO enemy.
+    // One at a time: the count includes a UFO still warping in, and one
+    // listed in the script holds the chance off as well.
+    if (def->ufoProbability <= 0 || UFO::count != 0)
+        return;
+    if (randomUnit() <= def->ufoProbability) {
+        playSound(2);
+        currentWorld->add(new DudeSpawnEffect(new UFO));
+    }
 }
 
 void Level::updateState()
@@ -282,8 +303,7 @@ void Level::draw()
     Player* player = currentPlayer;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    if (background)
-        background->draw(player->pos, player->heading);
+    background->draw(player->pos, player->heading);
 
     // The camera keeps the craft at the centre, pointing up the screen.
     glPushMatrix();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <new>
 #include "world/agent.h"
 #include "world/vec2.h"
 
@@ -17,6 +19,9 @@ public:
     ~Player() override;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
+    // Never from the agent pool, even when made with new.
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* p) { ::operator delete(p); }
 
     void update() override;
     void draw() override;
