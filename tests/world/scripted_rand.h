@@ -7,5 +7,7 @@
 void queueRand(std::initializer_list<int> values);
 // Queues results that randomUnit() turns into k / 32768 for each k (0..32767).
 void queueUnits(std::initializer_list<int> steps);
+// Queues n results that randomUnit() turns into k / 32768.
+void queueUnitsRepeated(int k, int n);
 // Forgets whatever is still queued; answers how many were left.
 int clearRandQueue();

@@ -41,6 +41,12 @@ void queueUnits(std::initializer_list<int> steps)
         queue().push_back(k * (RAND_MAX / 32768 + 1));
 }
 
+void queueUnitsRepeated(int k, int n)
+{
+    for (int i = 0; i < n; ++i)
+        queue().push_back(k * (RAND_MAX / 32768 + 1));
+}
+
 int clearRandQueue()
 {
     int left = (int)queue().size();
