@@ -15,6 +15,7 @@
 #include "world/bonus.h"
 #include "world/effects.h"
 #include "world/enemies/chasers.h"
+#include "world/enemies/invaders.h"
 #include "world/enemies/registry.h"
 #include "world/enemies/ufo.h"
 #include "world/pausemenu.h"
@@ -123,6 +124,7 @@ void Level::spawnEnemies()
     for (Dude* dude : created)
         currentWorld->add(new DudeSpawnEffect(dude));
     // The invaders' wave size is taken here once the invader enemies exist.
+    Invader::snapshotWave();
 }
 
 void Level::keyPressed(SDL_keysym* key)

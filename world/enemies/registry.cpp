@@ -4,20 +4,35 @@
 
 #include "engine/wobbly.h"
 #include "world/enemies/chasers.h"
+#include "world/enemies/chasers2.h"
+#include "world/enemies/invaders.h"
+#include "world/enemies/mines.h"
+#include "world/enemies/rocks.h"
 #include "world/enemies/shooters.h"
+#include "world/enemies/snake.h"
 #include "world/enemies/ufo.h"
 
 // Each enemy kind adds its header here and its row below, in table order.
 
 const std::vector<DudeType> dudeTypes = {
+    {"Amoeba", Amoeba::spawn},
     {"Flanker", Flanker::spawn},
     {"Grunt", Grunt::spawn},
+    {"HeavyThing", HeavyThing::spawn},
     {"Obstacle", Obstacle::spawn},
+    {"Pacman", Pacman::spawn},
+    {"Rock", Rock::spawn},
     {"Tank", Tank::spawn},
     {"UFO", UFO::spawn},
     {"WallHugger", WallHugger::spawn},
     {"Wiggler", Wiggler::spawn},
+    {"Invader", Invader::spawn},
+    {"Snake", Snake::spawn},
+    {"MineLayer", MineLayer::spawn},
+    {"EdgePuller", EdgePuller::spawn},
     {"Spiker", Spiker::spawn},
+    {"Agitator", Agitator::spawn},
+    {"Boid", Boid::spawn},
 };
 
 DudeSpawner findDudeSpawner(const std::string& name)
