@@ -8,12 +8,15 @@
 
 #include "engine/controller.h"
 #include "engine/display.h"
+#include "engine/game.h"
 #include "engine/options.h"
 #include "engine/paths.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "engine/wobbly.h"
 #include "frontend/highscores.h"
+#include "frontend/optionsscreen.h"
+#include "frontend/title.h"
 #include "sound/soundmgr.h"
 #include "world/agent.h"
 #include "world/levelfile.h"
@@ -87,7 +90,33 @@ int main(int argc, char** argv) {
         srand(SDL_GetTicks());
         readLevelScript(dataPath("levels"), levelDefinitions);
 
-        // [front end] the title screen loop goes here.
+        bool exitRequested = false;
+        while (!exitRequested) {
+            bool playRequested = false;
+            {
+                // A new one every pass: a new tag line and a fresh menu.
+                TitleScreen title;
+                runScene(title);
+                switch (title.result()) {
+                case TitleChoice::Exit:
+                    exitRequested = true;
+                    break;
+                case TitleChoice::Play:
+                    playRequested = true;
+                    break;
+                case TitleChoice::Idle:
+                    runAttractDemo(highScores);
+                    break;
+                case TitleChoice::Options: {
+                    OptionsScreen optionsScreen;
+                    runScene(optionsScreen);
+                    break;
+                }
+                }
+            }
+            // The title screen is gone before a game starts.
+            if (playRequested) playGame(highScores);
+        }
     } catch (Wobbly& w) {
         reportFailure(w.message);
         status = 1;
