@@ -133,10 +133,10 @@ bool Display::screenshot(const std::string& fileName) {
         return false;
     }
 
-    // The finished frame is in the front buffer once the loop has swapped.
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, shot->pixels);
+    // The back buffer: it still holds the frame just swapped on the drivers
+    // we run on, where reading the front buffer of a window gives black.
     glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, shot->pixels);
 
     // OpenGL hands over the bottom row first; the file should show the
     // window the right way up.

@@ -1,8 +1,9 @@
-#include "glwindow.h"
+#include "support/glwindow.h"
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <cstdlib>
+#include <unistd.h>
 #include <cmath>
 
 #include "engine/display.h"
@@ -15,9 +16,15 @@ bool openGLWindow(int width, int height, std::string* error) {
         if (error) *error = "no X server: DISPLAY is not set";
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("SDL_Init failed: ") + SDL_GetError();
-        return false;
+    // Xvfb resets itself when its last client leaves and refuses connections
+    // meanwhile, which happens between consecutive tests: try for a while.
+    int tries = 0;
+    while (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (++tries == 100) {
+            if (error) *error = std::string("SDL_Init failed: ") + SDL_GetError();
+            return false;
+        }
+        usleep(50000);
     }
     try {
         display = new Display(width, height, 32, false);

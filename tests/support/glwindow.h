@@ -5,6 +5,7 @@
 //
 // Typical use:
 //
+//   #include "support/glwindow.h"
 //   class MyRender : public GLWindowTest {};        // opens/closes per test
 //   TEST_F(MyRender, DrawsSomething) {
 //       clearScreen();
