@@ -77,6 +77,9 @@ void playGame(HighScoreTable& table) {
 void runAttractDemo(HighScoreTable& table) {
     const int count = static_cast<int>(levelDefinitions.size());
     if (count == 0) throw Wobbly("No levels to play!");
+    // The demo shows a first pass, whatever pass the last game ended in.
+    forceBonusDrop = false;
+    setPassFlags(0);
     {
         Player player(true);
         const int index = attractLevelIndex(randomUnit(), count);
