@@ -15,7 +15,9 @@ cmake --build build-asan -j "$jobs"
 # A private X server on a free display number.
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$fifo" 2>/dev/null &
+# -noreset: a server that resets when its last client leaves refuses the next
+# one for a moment, and test programs come and go all the time.
+Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$fifo" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$fifo"' EXIT
 read -r display_number <"$fifo"
