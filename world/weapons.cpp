@@ -11,10 +11,6 @@
 #include "world/player.h"
 #include "world/world.h"
 
-KRO_FITS_AGENT_SLOT(Laser);
-KRO_FITS_AGENT_SLOT(FatLaser);
-KRO_FITS_AGENT_SLOT(LaserCrud);
-
 namespace {
 
 const Colour fireColours[6] = {

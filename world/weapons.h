@@ -105,3 +105,7 @@ public:
 };
 
 extern const ColourRamp firePalette;
+
+KRO_FITS_AGENT_SLOT(Laser);
+KRO_FITS_AGENT_SLOT(FatLaser);
+KRO_FITS_AGENT_SLOT(LaserCrud);
