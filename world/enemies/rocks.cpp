@@ -137,7 +137,9 @@ void Amoeba::reset()
 void Amoeba::hitBy(Bullet* shot)
 {
     blowUp(shot, 50, 20);
-    if (radius > 7.2f) {
+    // 12 * 0.6 rounds to exactly this in single precision: the third
+    // generation does not split.
+    if (radius > 7.2000003f) {
         for (int i = 0; i < 3; ++i) {
             float theta = -randomUnit() * kroTwoPi;
             Vec2 v(std::cos(theta) - 2 * std::sin(theta), std::sin(theta) + 2 * std::cos(theta));
