@@ -97,8 +97,9 @@ TEST(DataFiles, SpriteSheetHoldsTwoDifferentFramesPerRowWithBlackMargins) {
                     bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
                     frames[frame] += black ? '.' : '#';
                     if (!black) ++lit;
-                    if (x == 0 || y == 0 || x == cell - 1 || y == cell - 1)
+                    if (x == 0 || y == 0 || x == cell - 1 || y == cell - 1) {
                         EXPECT_TRUE(black) << "row " << row << " frame " << frame << " at " << x << "," << y;
+                    }
                 }
             EXPECT_GT(lit, 50) << "row " << row << " frame " << frame;
         }
