@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -190,6 +191,20 @@ TEST_F(SoundMgrTest, AbsurdDeviceSettingsAreRefused)
         EXPECT_NO_THROW(createRealSoundMgr()) << c[0] << " Hz, " << c[1];
         destroySoundMgr();
     }
+}
+
+TEST_F(SoundMgrTest, DeviceThatWillNotOpenIsReported)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    try {
+        createRealSoundMgr();
+        ADD_FAILURE() << "opened a device through a driver that does not exist";
+    } catch (Wobbly& error) {
+        EXPECT_EQ(std::string(error.message).rfind("Mix_OpenAudio() failed: ", 0), 0u)
+            << error.message;
+        EXPECT_GT(std::strlen(error.message), std::strlen("Mix_OpenAudio() failed: "));
+    }
+    EXPECT_EQ(soundMgr, nullptr);
 }
 
 TEST_F(SoundMgrTest, MissingWaveTableClosesTheDeviceAgain)
