@@ -103,6 +103,8 @@ float SfxVoice::tick()
     stk::StkFloat e = envelope->tick();
     float y = (float)filter->tick((float)(e * c));
 
+    // Kept in single precision on purpose: the effects' sample counts
+    // depend on its rounding.
     time += 1.0f / stk::Stk::sampleRate();
 
     return y * params.gain;
