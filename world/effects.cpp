@@ -150,10 +150,12 @@ DudeSpawnEffect::~DudeSpawnEffect()
 void DudeSpawnEffect::update()
 {
     progress += 0.03f;
-    if (progress >= 1 && pending) {
-        currentWorld->add(pending);
-        releaseAgent(pending);
-        pending = nullptr;
+    if (progress >= 1) {
+        if (pending) {
+            currentWorld->add(pending);
+            releaseAgent(pending);
+            pending = nullptr;
+        }
         alive = false;
     }
 }
