@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace worldtest;
+
 struct Plain : Agent {
     void draw() override {}
     void update() override {}

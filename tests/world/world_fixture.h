@@ -18,6 +18,9 @@
 #include "world/weapons.h"
 #include "world/world.h"
 
+// Own namespace: other fixtures of this test program have look-alike helpers.
+namespace worldtest {
+
 // Stick and button as the test sets them.
 struct ScriptedController : Controller {
     float x = 0, y = 0;
@@ -145,3 +148,5 @@ protected:
     Level* level = nullptr;
     World* world = nullptr;
 };
+
+}  // namespace worldtest
