@@ -52,6 +52,8 @@ protected:
         EXPECT_FALSE(deviceOpen()) << "the audio device was left open";
         while (deviceOpen())
             Mix_CloseAudio();
+        // Each test picks its own driver.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         options = savedOptions;
         dataDir = savedDataDir;
     }
