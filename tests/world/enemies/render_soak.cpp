@@ -18,6 +18,7 @@
 #include "world/levelfile.h"
 #include "world/player.h"
 #include "world/world.h"
+#include "world/enemies/invaders.h"
 #include "world/enemies/ufo.h"
 
 namespace {
@@ -36,6 +37,16 @@ const SoakKind soakKinds[] = {
     {"Tank", 3},
     {"UFO", 2},
     {"Spiker", 3},
+    {"Pacman", 6},
+    {"Agitator", 4},
+    {"Boid", 20},
+    {"MineLayer", 3},
+    {"Snake", 2},
+    {"Invader", 12},
+    {"EdgePuller", 2},
+    {"HeavyThing", 3},
+    {"Rock", 3},
+    {"Amoeba", 3},
 };
 
 const int soakTicks = 3000;
@@ -143,6 +154,7 @@ TEST_P(Soak, AutopilotLevelLeavesNoAgentBehind)
     EXPECT_EQ(currentWorld, nullptr);
     EXPECT_EQ(liveAgentCount(), 0);
     EXPECT_EQ(UFO::count, 0);
+    EXPECT_EQ(liveInvaderCount, 0);
     delete player;
     player = nullptr;
     EXPECT_EQ(liveAgentCount(), 0);
