@@ -119,6 +119,37 @@ TEST_F(LevelTest, UnknownEnemyNameFailsAndLeavesNothingBehind)
     EXPECT_EQ(liveAgentCount(), 0);
 }
 
+TEST_F(LevelTest, FailureAfterSomeEnemiesWereMadeReleasesThemToo)
+{
+    def.spawns.push_back(SpawnEntry{"Grunt", 3});
+    def.spawns.push_back(SpawnEntry{"grunt", 1});   // the lookup is exact
+    EXPECT_THROW(startLevel(), Wobbly);
+    EXPECT_EQ(currentLevel, nullptr);
+    EXPECT_EQ(currentWorld, nullptr);
+    EXPECT_EQ(liveAgentCount(), 0);
+}
+
+TEST_F(LevelTest, ScriptEnemiesWarpInTogetherOnceThePlayBegins)
+{
+    def.spawns.push_back(SpawnEntry{"Grunt", 2});
+    def.spawns.push_back(SpawnEntry{"Grunt", -3});   // nothing, and no failure
+    startLevel();
+    ASSERT_EQ(currentWorld->dudes.size(), 2u);
+    for (Dude* d : currentWorld->dudes)
+        EXPECT_NE(dynamic_cast<DudeSpawnEffect*>(d), nullptr);
+    EXPECT_EQ(currentWorld->blockingCount, 2);
+    EXPECT_EQ(currentWorld->liveCount, 0);
+    playFromStart();
+    // The effects start on the first Playing tick and hand over on their
+    // 34th update; until then they hold the clear.
+    tick(33);
+    EXPECT_EQ(level->state, LevelState::Playing);
+    EXPECT_EQ(currentWorld->liveCount, 0);
+    tick();
+    EXPECT_EQ(currentWorld->liveCount, 2);
+    EXPECT_EQ(level->state, LevelState::Playing);
+}
+
 TEST_F(LevelTest, EmptyLevelPlaysOnTick51ClearsOnTheNextAndCompletesASecondLater)
 {
     startLevel();
@@ -360,7 +391,7 @@ protected:
 
     struct Snapshot {
         LevelState state;
-        float stateTimer, radius;
+        float stateTimer, radius, baiterCountdown;
         Vec2 craft;
         std::vector<Vec2> shots;
         size_t effects;
@@ -368,12 +399,13 @@ protected:
         bool operator==(const Snapshot& o) const
         {
             return state == o.state && stateTimer == o.stateTimer && radius == o.radius &&
+                   baiterCountdown == o.baiterCountdown &&
                    craft == o.craft && shots == o.shots && effects == o.effects && ages == o.ages;
         }
     };
     Snapshot snapshot()
     {
-        Snapshot s{level->state, level->stateTimer, level->arenaRadius(), player->pos, {}, currentWorld->effects.size(), {}};
+        Snapshot s{level->state, level->stateTimer, level->arenaRadius(), level->baiterCountdown, player->pos, {}, currentWorld->effects.size(), {}};
         for (Bullet* b : currentWorld->shots)
             s.shots.push_back(b->pos);
         for (FadeText* t : banners())
