@@ -67,6 +67,7 @@ TEST(Noise, IsBoundedAndVaries) {
 }
 
 TEST(Noise, TablesHoldAPermutationAndUnitGradientsWithTheirCopies) {
+    noise2(0.5f, 0.5f);   // builds them if no earlier case did
     std::vector<int> seen(256, 0);
     for (int i = 0; i < 256; ++i) seen.at(noisePermutation[i])++;
     EXPECT_EQ(seen, std::vector<int>(256, 1));
