@@ -100,6 +100,8 @@ SDL_Surface* LoadPNG(const char* path) {
 
 namespace {
 
+const png_uint_32 maxImageSide = 16383;
+
 // The libpng part of the decoder. libpng reports corrupt data by longjmp, so
 // nothing here has a destructor; the caller owns and frees the three outputs.
 // Returns null on success, else the failure's message in msg.
@@ -144,6 +146,13 @@ const char* readPNG(FILE* file, png_structp png, png_infop info, SDL_Surface** s
     }
     if (bitDepth != 8) {
         snprintf(msg, msgSize, "Unsupported bitdepth (%d)", bitDepth);
+        return msg;
+    }
+    // SDL keeps a row's length in 16 bits; a wider image would get a
+    // buffer too short for the rows libpng writes into it.
+    if (width > maxImageSide || height > maxImageSide) {
+        snprintf(msg, msgSize, "image too large (%u x %u)", static_cast<unsigned>(width),
+                 static_cast<unsigned>(height));
         return msg;
     }
 

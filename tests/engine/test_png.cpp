@@ -272,6 +272,22 @@ TEST_F(PngLoader, TruncatedOrCorruptDataSaysReadFailedAndClosesTheFile) {
     EXPECT_EQ(openDescriptors(), before);
 }
 
+TEST_F(PngLoader, ImagesTooWideForASurfaceAreRefused) {
+    PngSpec spec;
+    spec.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    spec.width = 20000;
+    spec.height = 2;
+    std::string file = path("wide.png");
+    writeFixture(file, spec);
+    EXPECT_EQ(loadError(file), "Error loading \"" + file + "\": image too large (20000 x 2)");
+
+    spec.width = 16383;   // the widest that fits
+    spec.height = 1;
+    std::string widest = path("widest.png");
+    writeFixture(widest, spec);
+    EXPECT_EQ(loadError(widest), "");
+}
+
 TEST_F(PngLoader, FileTextureKeepsTheSurfaceAndChecksItsDepth) {
     PngSpec spec;
     spec.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
