@@ -70,7 +70,9 @@ bool HighScoreTable::load() {
         size_t nameStart = pos;
         while (pos < end && text[pos] != '\n') ++pos;
         size_t nameEnd = pos;
-        if (nameEnd > nameStart && text[nameEnd - 1] == '\r') --nameEnd;
+        // Every carriage return before the line end goes: the file is written
+        // with bare line ends, so a kept one would not read back the same.
+        while (nameEnd > nameStart && text[nameEnd - 1] == '\r') --nameEnd;
         rows[row].name.assign(text, nameStart, nameEnd - nameStart);
         if (pos < end) ++pos;
     }
