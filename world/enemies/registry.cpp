@@ -11,6 +11,10 @@
 #include "world/enemies/shooters.h"
 #include "world/enemies/snake.h"
 #include "world/enemies/ufo.h"
+#include "world/enemies/zipper.h"
+#include "world/enemies/snowblower.h"
+#include "world/enemies/boss.h"
+#include "world/enemies/divider.h"
 
 // Each enemy kind adds its header here and its row below, in table order.
 
@@ -22,17 +26,24 @@ const std::vector<DudeType> dudeTypes = {
     {"Obstacle", Obstacle::spawn},
     {"Pacman", Pacman::spawn},
     {"Rock", Rock::spawn},
+    {"Snowflake", Snowflake::spawn},
+    {"SnowBlower", SnowBlower::spawn},
     {"Tank", Tank::spawn},
     {"UFO", UFO::spawn},
     {"WallHugger", WallHugger::spawn},
     {"Wiggler", Wiggler::spawn},
+    {"Zipper", Zipper::spawn},
+    {"ZipperMat", ZipperMat::spawn},
     {"Invader", Invader::spawn},
     {"Snake", Snake::spawn},
     {"MineLayer", MineLayer::spawn},
+    {"Boss", Boss::spawn},
+    {"FatZapper", FatZapper::spawn},
     {"EdgePuller", EdgePuller::spawn},
     {"Spiker", Spiker::spawn},
     {"Agitator", Agitator::spawn},
     {"Boid", Boid::spawn},
+    {"Divider", Divider::spawn},
 };
 
 DudeSpawner findDudeSpawner(const std::string& name)
