@@ -24,6 +24,7 @@ read -r display_number <"$fifo"
 export DISPLAY=":$display_number"
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 
 status=0
