@@ -108,3 +108,21 @@ void GLWindowTest::SetUp() {
 void GLWindowTest::TearDown() {
     closeGLWindow();
 }
+
+// Leak checks in the sanitizer build: X11, SDL 1.2 and the GL driver keep
+// allocations until the process ends (visual lists, atom names, driver
+// caches). They are not ours to free, so the leak checker leaves them out
+// for every test that opens a window.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libX11.so\n"
+           "leak:libxcb.so\n"
+           "leak:libSDL-1.2.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libGLX.so\n"
+           "leak:libGL.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libdrm.so\n";
+}
