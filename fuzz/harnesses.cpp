@@ -62,8 +62,17 @@ std::vector<std::string> splitLines(const uint8_t* data, size_t size) {
 void enterScratchDirectory() {
     static bool entered = false;
     if (entered) return;
-    char pattern[] = "/tmp/kro-fuzz-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
+    // Memory-backed when there is one: every input is a file written and read.
+    char shm[] = "/dev/shm/kro-fuzz-XXXXXX";
+    char tmp[] = "/tmp/kro-fuzz-XXXXXX";
+    char* dir = mkdtemp(shm);
+    if (!dir) dir = mkdtemp(tmp);
+    if (!dir || chdir(dir) != 0) abort();
+    static std::string made = dir;
+    atexit([] {
+        for (const char* name : {"highscores", "highscores.tmp", "levels"}) remove(name);
+        rmdir(made.c_str());
+    });
     entered = true;
 }
 
