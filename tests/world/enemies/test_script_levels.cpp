@@ -5,7 +5,12 @@
 
 #include "enemy_fixture.h"
 #include "engine/wobbly.h"
+#include "world/enemies/chasers2.h"
 #include "world/enemies/invaders.h"
+#include "world/enemies/mines.h"
+#include "world/enemies/registry.h"
+#include "world/enemies/rocks.h"
+#include "world/enemies/snake.h"
 
 namespace enemytest {
 namespace {
@@ -39,6 +44,50 @@ TEST_F(EnemyTest, EveryLevelOfTheShippedScriptStartsWithAllItsEnemies)
         level = nullptr;
     }
     startLevel();   // TearDown expects a level of its own
+}
+
+template <class T>
+int madeOf(const char* name, size_t* total)
+{
+    std::list<Dude*> out;
+    findDudeSpawner(name)(out);
+    int n = 0;
+    for (Dude* d : out)
+        n += dynamic_cast<T*>(d) != nullptr;
+    *total = out.size();
+    for (Dude* d : out)
+        delete d;
+    return n;
+}
+
+TEST_F(EnemyTest, SecondFamilyNamesMakeTheirOwnKindInTableOrder)
+{
+    struct Row {
+        const char* name;
+        int (*made)(const char*, size_t*);
+        size_t count;
+    } rows[] = {
+        {"Amoeba", madeOf<Amoeba>, 1},     {"HeavyThing", madeOf<HeavyThing>, 1},
+        {"Pacman", madeOf<Pacman>, 1},     {"Rock", madeOf<Rock>, 1},
+        {"Invader", madeOf<Invader>, 1},   {"Snake", madeOf<Snake>, 16},
+        {"MineLayer", madeOf<MineLayer>, 1}, {"EdgePuller", madeOf<EdgePuller>, 1},
+        {"Agitator", madeOf<Agitator>, 1}, {"Boid", madeOf<Boid>, 1},
+    };
+    int last = -1;
+    for (const Row& row : rows) {
+        size_t total = 0;
+        EXPECT_EQ((size_t)row.made(row.name, &total), row.count) << row.name;
+        EXPECT_EQ(total, row.count) << row.name;
+        int at = -1;
+        for (size_t i = 0; i < dudeTypes.size(); ++i)
+            if (std::string(dudeTypes[i].name) == row.name)
+                at = (int)i;
+        EXPECT_GT(at, last) << row.name << " is out of order";
+        last = at;
+    }
+    EXPECT_EQ(liveInvaderCount, 0);
+    // Mines come only from their layers.
+    EXPECT_THROW(findDudeSpawner("Mine"), Wobbly);
 }
 
 }  // namespace
