@@ -1,4 +1,5 @@
 #include "engine/display.h"
+#include "engine/libpin.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -72,6 +73,7 @@ void Display::setVideoMode(int width, int height, int depth, bool fullscreen) {
     if (!screen) throw Wobbly("SDL_SetVideoMode() failed");
 
     SDL_ShowCursor(SDL_DISABLE);
+    pinGraphicsLibraries();
     probeGLExtensions();
 
     glMatrixMode(GL_PROJECTION);
