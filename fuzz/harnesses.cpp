@@ -173,7 +173,8 @@ std::string png(const uint8_t* data, size_t size) {
         SDL_FreeSurface(surface);
     } catch (const Wobbly& w) {
         fault = oneOf(w, {"not a png file", "out of memory (", "read failed",
-                          "unsupported colour type", "Unsupported bitdepth ("});
+                          "unsupported colour type", "Unsupported bitdepth (",
+                          "image too large ("});
     }
     fclose(stream);
     return fault;
