@@ -4,6 +4,7 @@
 
 #include "levelfixture.h"
 #include "world/effects.h"
+#include "world/enemies/chasers.h"
 #include "world/weapons.h"
 
 namespace {
@@ -273,4 +274,44 @@ TEST_F(WeaponTest, ALostLifeEmptiesShotsAndTrailsAndReleasesThem)
     delete level;
     level = nullptr;
     EXPECT_EQ(liveAgentCount(), 0);
+}
+
+TEST_F(WeaponTest, FatLaserDestroysUpToFourOneHitEnemiesAndLaserOnlyOne)
+{
+    struct Case {
+        bool fat;
+        int kills;
+    } cases[] = {{true, 4}, {false, 1}};
+    for (const Case& c : cases) {
+        std::vector<Grunt*> grunts;
+        for (int i = 0; i < 5; ++i) {
+            Grunt* g = new Grunt;
+            g->pos = Vec2(0, 150);   // all in the shot's path, after its move
+            currentWorld->add(g);
+            ++g->refCount;           // keep them readable after the pass
+            grunts.push_back(g);
+        }
+        player->pos = Vec2(0, -200);   // out of the grunts' reach
+        Bullet* shot;
+        if (c.fat)
+            shot = new FatLaser(player, Vec2(0, 320), 0);
+        else
+            shot = new Laser(player, Vec2(0, 340), 0);
+        appendHeld(currentWorld->shots, shot);
+        ++shot->refCount;
+        int scoreBefore = player->getScore();
+        currentWorld->update();
+        int dead = 0;
+        for (Grunt* g : grunts) {
+            dead += !g->alive;
+            g->alive = false;   // survivors leave before the next round
+            releaseAgent(g);
+        }
+        EXPECT_EQ(dead, c.kills) << (c.fat ? "fat" : "laser");
+        EXPECT_FALSE(shot->alive) << "used up";
+        EXPECT_EQ(shot->power, 0);
+        EXPECT_GT(player->getScore(), scoreBefore) << "the owner is credited";
+        releaseAgent(shot);
+        currentWorld->update();
+    }
 }
