@@ -47,6 +47,13 @@ const SoakKind soakKinds[] = {
     {"HeavyThing", 3},
     {"Rock", 3},
     {"Amoeba", 3},
+    {"Zipper", 6},
+    {"ZipperMat", 2},
+    {"SnowBlower", 2},
+    {"Snowflake", 8},
+    {"Boss", 1},
+    {"Divider", 3},
+    {"FatZapper", 3},
 };
 
 const int soakTicks = 3000;
