@@ -25,6 +25,18 @@ namespace {
 
 void reportFailure(const char* message) { fprintf(stderr, "Exception:\n%s\n", message); }
 
+// Soak-test diagnostic: with KRO_POOL_REPORT set in the environment, the
+// agent pool's size and the game time so far go to standard output after
+// every attract demo and at the stop, so a long run can show that no agent
+// outlives its level and the pool stops growing.
+void reportPool(const char* when) {
+    static const bool wanted = getenv("KRO_POOL_REPORT") != nullptr;
+    if (!wanted || !agentPool) return;
+    printf("pool: %s, %zu blocks, %d live agents, %d at most, %lu ticks\n", when,
+           agentPool->blocks.size(), liveAgentCount(), peakAgentCount(), sceneTickCount);
+    fflush(stdout);
+}
+
 void startSound() {
     if (!options.nosound) {
         try {
@@ -58,6 +70,7 @@ void stop() {
     delete display;
     display = nullptr;
     SDL_Quit();
+    reportPool("exit");
     destroyAgentPool();
 }
 
@@ -106,6 +119,7 @@ int main(int argc, char** argv) {
                     break;
                 case TitleChoice::Idle:
                     runAttractDemo(highScores);
+                    reportPool("demo");
                     break;
                 case TitleChoice::Options: {
                     OptionsScreen optionsScreen;

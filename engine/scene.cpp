@@ -8,6 +8,7 @@
 #include "engine/options.h"
 
 int screenshotCounter = 0;
+unsigned long sceneTickCount = 0;
 Uint32 (*sceneTicks)() = SDL_GetTicks;
 void (*sceneDelay)(Uint32) = SDL_Delay;
 
@@ -39,6 +40,7 @@ void runScene(Scene& scene) {
         if (scene.isFinished()) return;
         Uint32 start = sceneTicks();
         scene.update();
+        ++sceneTickCount;
         scene.draw();
         glFlush();
         SDL_GL_SwapBuffers();

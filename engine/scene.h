@@ -21,3 +21,5 @@ extern int screenshotCounter;
 // The loop's clock: SDL_GetTicks and SDL_Delay, replaceable by tests.
 extern Uint32 (*sceneTicks)();
 extern void (*sceneDelay)(Uint32);
+// Passes of the loop since the program started: its game time in ticks.
+extern unsigned long sceneTickCount;

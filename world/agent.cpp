@@ -21,6 +21,7 @@ BlockPool* agentPool = nullptr;
 namespace {
 
 int liveAgents = 0;
+int peakLiveAgents = 0;
 
 [[noreturn]] void fatal(const char* message)
 {
@@ -95,6 +96,11 @@ int liveAgentCount()
     return liveAgents;
 }
 
+int peakAgentCount()
+{
+    return peakLiveAgents;
+}
+
 Agent::Agent(bool absolute)
     : refCount(0), pos(zeroVector), heading(0), radius(0), alive(true), absolute(absolute)
 {
@@ -109,7 +115,8 @@ void* Agent::operator new(std::size_t size)
     if (!agentPool)
         fatal("Agent created before the agent pool");
     void* slot = agentPool->take();
-    ++liveAgents;
+    if (++liveAgents > peakLiveAgents)
+        peakLiveAgents = liveAgents;
     return slot;
 }
 

@@ -51,6 +51,8 @@ void destroyAgentPool();
 // Agents taken from the pool and not yet given back; 0 once every World is
 // gone. The Player lives outside the pool and is not counted.
 int liveAgentCount();
+// The most agents that were ever taken from the pool at one time.
+int peakAgentCount();
 
 // Base of everything in the arena. Reference counted: every list of the World
 // and every agent that keeps a pointer holds one reference; releaseAgent gives
