@@ -2,13 +2,35 @@
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstdlib>
 #include <unistd.h>
 #include <cmath>
+#include <cstring>
 
 #include "engine/display.h"
 #include "engine/texture.h"
 #include "engine/wobbly.h"
+
+namespace {
+
+int pinLibrary(struct dl_phdr_info* info, size_t, void*) {
+    const char* name = info->dlpi_name;
+    if (name && (strstr(name, "_dri.so") || strstr(name, "libGLX_mesa.so")))
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+// The GL driver is unloaded when SDL shuts down; its leftovers would then
+// show in the sanitizer's leak report without a library name to match. Keep
+// the driver mapped until the process ends (only the driver: keeping every
+// library crashes the leak checker's thread scan now and then).
+void pinLoadedLibraries() {
+    dl_iterate_phdr(pinLibrary, nullptr);
+}
+
+}  // namespace
 
 bool openGLWindow(int width, int height, std::string* error) {
     closeGLWindow();
@@ -28,6 +50,7 @@ bool openGLWindow(int width, int height, std::string* error) {
     }
     try {
         display = new Display(width, height, 32, false);
+        pinLoadedLibraries();
     } catch (const Wobbly& w) {
         if (error) *error = w.message;
         SDL_Quit();
