@@ -27,8 +27,10 @@ Environment (CTest sets these): KRO_BINARY (default <repo>/build/kro),
 KRO_SOURCE_DIR (default: the repository holding this file), KRO_BINARY_DIR.
 
 The X server
-    ``KroTestCase`` starts one ``Xvfb -displayfd`` (screen 1024x768x24, so
-    the display number is always free) per test class in ``setUpClass`` and
+    ``KroTestCase`` starts one ``Xvfb -displayfd -noreset`` (screen
+    1024x768x24; the server picks a free display number, and it must not
+    reset when its last client leaves, or it refuses the next one for a
+    moment) per test class in ``setUpClass`` and
     stops it in ``tearDownClass``; ``self.display`` is its name (":N").
     ``XServer`` can also be used on its own (``start()``, ``stop()``,
     ``.display``).
@@ -71,13 +73,6 @@ Running the game
       ``wait(timeout=30)``          waits for the end, returns a ``Result``
       ``kill()``                    ends it at once (also done after each test)
 
-A known Xvfb race
-    Under load, Xvfb now and then hangs up on a client that connects right
-    after closing a connection, which SDL 1.2 does inside SDL_Init; the game
-    then stops at once with "Exception:\nSDL_Init() failed\n" before it has
-    read or written any file. ``run_kro`` and ``wait_window`` start the game
-    again (up to 5 tries) when it ends with exactly that and nothing else.
-
 Looking at the screen
     ``self.screenshot()`` grabs the whole X screen and returns an ``Image``
     (``width``, ``height``, ``pixel(x, y)`` -> (r, g, b) with (0, 0) top left,
@@ -100,10 +95,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.environ.get("KRO_SOURCE_DIR") or os.path.dirname(os.path.dirname(HERE))
 BINARY_DIR = os.environ.get("KRO_BINARY_DIR") or os.path.join(SOURCE_DIR, "build")
 BINARY = os.environ.get("KRO_BINARY") or os.path.join(BINARY_DIR, "kro")
-
-# What the game prints when it lost the X server race described above.
-X_RACE_STDERR = "Exception:\nSDL_Init() failed\n"
-X_RACE_TRIES = 5
 
 
 class Result:
@@ -323,12 +314,13 @@ def grab_screen(display):
 class Game:
     """A game started in the background by KroTestCase.start_kro."""
 
-    def __init__(self, case, process, restart):
+    def __init__(self, case, process, restart=None):
+        # restart (how to start the process again) is accepted for callers
+        # that pass it; nothing restarts a game any more.
+        del restart
         self.case = case
         self.process = process
         self.window = None
-        self._restart = restart
-        self._tries = 1
 
     def _xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.case.env(),
@@ -346,12 +338,6 @@ class Game:
         while time.monotonic() < deadline:
             if not self.running():
                 result = self.wait()
-                if (result.stderr == X_RACE_STDERR and result.stdout == ""
-                        and self._tries < X_RACE_TRIES):
-                    self._tries += 1
-                    time.sleep(0.2)
-                    self.process = self._restart()
-                    continue
                 self.case.fail("the game ended before its window appeared: %r" % result)
             found = self._xdotool("search", "--onlyvisible", "--name", "^Kro$",
                                   check=False).split()
@@ -492,26 +478,20 @@ class KroTestCase(unittest.TestCase):
         return env
 
     def run_kro(self, *args, timeout=30, env=None):
-        for attempt in range(X_RACE_TRIES):
-            try:
-                done = subprocess.run([BINARY] + list(args), cwd=self.work, env=self.env(env),
-                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                      stderr=subprocess.PIPE, timeout=timeout)
-            except subprocess.TimeoutExpired as e:
-                self.fail("kro %s did not end within %s s; stdout %r, stderr %r"
-                          % (" ".join(args), timeout, _decode(e.stdout), _decode(e.stderr)))
-            result = Result(done.returncode, _decode(done.stdout), _decode(done.stderr))
-            if result.stderr != X_RACE_STDERR or result.stdout != "":
-                break
-            time.sleep(0.2)
-        return result
+        try:
+            done = subprocess.run([BINARY] + list(args), cwd=self.work, env=self.env(env),
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=timeout)
+        except subprocess.TimeoutExpired as e:
+            self.fail("kro %s did not end within %s s; stdout %r, stderr %r"
+                      % (" ".join(args), timeout, _decode(e.stdout), _decode(e.stderr)))
+        return Result(done.returncode, _decode(done.stdout), _decode(done.stderr))
 
     def start_kro(self, *args, env=None):
-        def start():
-            return subprocess.Popen([BINARY] + list(args), cwd=self.work, env=self.env(env),
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE)
-        game = Game(self, start(), start)
+        process = subprocess.Popen([BINARY] + list(args), cwd=self.work, env=self.env(env),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        game = Game(self, process)
         self.games.append(game)
         return game
 
