@@ -66,10 +66,11 @@ class Screenshots(KroTestCase):
     def start_scene(self):
         if not os.access(SCENE_WINDOW, os.X_OK):
             self.skipTest("no test program at %s" % SCENE_WINDOW)
-        process = subprocess.Popen([SCENE_WINDOW], cwd=self.work, env=self.env(),
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE)
-        game = Game(self, process)
+        def start():
+            return subprocess.Popen([SCENE_WINDOW], cwd=self.work, env=self.env(),
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE)
+        game = Game(self, start(), start)
         self.games.append(game)
         game.wait_window()
         time.sleep(0.5)   # a few frames in

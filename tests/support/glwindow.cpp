@@ -17,15 +17,16 @@ namespace {
 
 int pinLibrary(struct dl_phdr_info* info, size_t, void*) {
     const char* name = info->dlpi_name;
-    if (name && (strstr(name, "_dri.so") || strstr(name, "libGLX_mesa.so")))
+    if (name && strstr(name, "_dri.so"))
         dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
 
 // The GL driver is unloaded when SDL shuts down; its leftovers would then
 // show in the sanitizer's leak report without a library name to match. Keep
-// the driver mapped until the process ends (only the driver: keeping every
-// library crashes the leak checker's thread scan now and then).
+// the driver mapped until the process ends. Only the DRI driver: keeping
+// every library crashes the leak checker's thread scan now and then, and
+// keeping GLX's vendor library stops later windows in the same process.
 void pinLoadedLibraries() {
     dl_iterate_phdr(pinLibrary, nullptr);
 }
