@@ -39,23 +39,28 @@ bool openGLWindow(int width, int height, std::string* error) {
         if (error) *error = "no X server: DISPLAY is not set";
         return false;
     }
-    // Xvfb resets itself when its last client leaves and refuses connections
-    // meanwhile, which happens between consecutive tests: try for a while.
-    int tries = 0;
-    while (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        if (++tries == 100) {
-            if (error) *error = std::string("SDL_Init failed: ") + SDL_GetError();
+    // Xvfb resets itself when its last client leaves and refuses clients
+    // meanwhile (or drops one that got in just before), which happens
+    // between consecutive tests: try for a while.
+    for (int tries = 1;; ++tries) {
+        std::string failure;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            failure = std::string("SDL_Init failed: ") + SDL_GetError();
+        } else {
+            try {
+                display = new Display(width, height, 32, false);
+                pinLoadedLibraries();
+                break;
+            } catch (const Wobbly& w) {
+                failure = w.message;
+                SDL_Quit();
+            }
+        }
+        if (tries == 100) {
+            if (error) *error = failure;
             return false;
         }
         usleep(50000);
-    }
-    try {
-        display = new Display(width, height, 32, false);
-        pinLoadedLibraries();
-    } catch (const Wobbly& w) {
-        if (error) *error = w.message;
-        SDL_Quit();
-        return false;
     }
     return true;
 }
