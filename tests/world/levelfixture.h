@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "engine/controller.h"
-#include "sound/soundmgr.h"
+#include "support/worldkit.h"
 #include "world/agent.h"
 #include "world/bonus.h"
 #include "world/dude.h"
@@ -15,27 +14,8 @@
 #include "world/player.h"
 #include "world/world.h"
 
-struct ScriptedController : Controller {
-    float x = 0, y = 0;
-    bool firing = false;
-    float xAxis() override { return x; }
-    float yAxis() override { return y; }
-    bool fire() override { return firing; }
-};
-
-struct RecordingSoundMgr : SoundMgr {
-    std::vector<int> played;
-    void play(int effect) override { played.push_back(effect); }
-    int loop(int) override { return -1; }
-    void stop(int) override {}
-    int count(int effect) const
-    {
-        int n = 0;
-        for (int e : played)
-            n += e == effect;
-        return n;
-    }
-};
+using testkit::RecordingSoundMgr;
+using testkit::ScriptedController;
 
 // A dude that sits still; the test picks its flags, radius and place.
 struct StillDude : Dude {
@@ -56,27 +36,14 @@ struct StillDude : Dude {
     bool keep;
 };
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public testkit::PlayerLevelTest {
 protected:
     void SetUp() override
     {
-        createAgentPool();
         bigShipMode = false;
         forceBonusDrop = false;
         noMoreExtraLives = false;
-        soundMgr = &sound;
-        controls = new ScriptedController;
-        player = new Player(controls);
-    }
-
-    void TearDown() override
-    {
-        delete level;
-        level = nullptr;
-        delete player;
-        soundMgr = nullptr;
-        EXPECT_EQ(liveAgentCount(), 0);
-        destroyAgentPool();
+        PlayerLevelTest::SetUp();
     }
 
     Level& startLevel(int number = 1, bool attract = false)
@@ -103,10 +70,4 @@ protected:
         }
         return -1;
     }
-
-    LevelDef def;
-    RecordingSoundMgr sound;
-    ScriptedController* controls = nullptr;   // owned by the player
-    Player* player = nullptr;
-    Level* level = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/display.h"
 #include "engine/texture.h"
-#include "support/glwindow.h"
+#include "support/renderkit.h"
 #include "world_fixture.h"
 #include "world/bonus.h"
 #include "world/effects.h"
@@ -13,14 +13,7 @@ namespace {
 
 using namespace worldtest;
 
-GLenum drainGLErrors()
-{
-    GLenum first = GL_NO_ERROR;
-    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
-        if (first == GL_NO_ERROR)
-            first = e;
-    return first;
-}
+using testkit::drainGLErrors;
 
 // A filled square of the given colour and half size around (cx, cy) of its
 // own frame.
@@ -55,18 +48,14 @@ protected:
     {
         std::string why;
         ASSERT_TRUE(openGLWindow(640, 480, &why)) << why;
-        fontTexture = new FileTexture(KRO_SOURCE_DIR "/data/font.png");
-        display->addTexture(fontTexture);
+        textures.load(true, false, false);
         WorldTest::SetUp();
         drainGLErrors();
     }
     void TearDown() override
     {
         WorldTest::TearDown();
-        if (display)
-            display->removeTexture(fontTexture);
-        delete fontTexture;
-        fontTexture = nullptr;
+        textures.unload();
         closeGLWindow();
     }
     void drawWorld()
@@ -89,6 +78,8 @@ protected:
     {
         return !anyNear(x, y, half, [](const Rgba& p) { return p.r + p.g + p.b > 30; });
     }
+
+    testkit::GameTextures textures;
 };
 
 TEST_F(EffectsRender, WorldDrawsEffectsShotsPlayerThenDudes)

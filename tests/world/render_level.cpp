@@ -5,7 +5,7 @@
 #include "engine/display.h"
 #include "engine/texture.h"
 #include "levelfixture.h"
-#include "support/glwindow.h"
+#include "support/renderkit.h"
 #include "world/arena.h"
 #include "world/effects.h"
 #include "world/pausemenu.h"
@@ -35,14 +35,7 @@ struct RedMarker : Dude {
     }
 };
 
-GLenum drainGLErrors()
-{
-    GLenum first = GL_NO_ERROR;
-    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
-        if (first == GL_NO_ERROR)
-            first = e;
-    return first;
-}
+using testkit::drainGLErrors;
 
 }  // namespace
 
@@ -52,24 +45,14 @@ protected:
     {
         std::string why;
         ASSERT_TRUE(openGLWindow(640, 480, &why)) << why;
-        fontTexture = new FileTexture(KRO_SOURCE_DIR "/data/font.png");
-        display->addTexture(fontTexture);
-        glowTexture = new BlueGlow(64, 64);
-        display->addTexture(glowTexture);
+        textures.load(true, false, true);
         LevelFixture::SetUp();
         drainGLErrors();
     }
     void TearDown() override
     {
         LevelFixture::TearDown();
-        if (display) {
-            display->removeTexture(fontTexture);
-            display->removeTexture(glowTexture);
-        }
-        delete fontTexture;
-        fontTexture = nullptr;
-        delete glowTexture;
-        glowTexture = nullptr;
+        textures.unload();
         closeGLWindow();
     }
 
@@ -80,6 +63,8 @@ protected:
         glFlush();
         EXPECT_EQ(drainGLErrors(), (GLenum)GL_NO_ERROR);
     }
+
+    testkit::GameTextures textures;
 };
 
 TEST_F(LevelRender, EveryStateAndEveryShotDrawsWithoutGLErrors)
@@ -91,8 +76,8 @@ TEST_F(LevelRender, EveryStateAndEveryShotDrawsWithoutGLErrors)
         tick(51);
         player->giveSuperWeapon();
         player->setWeapon(2);
-        controls->firing = true;
-        controls->y = 1;
+        controller->fireHeld = true;
+        controller->y = 1;
         for (int i = 0; i < 40; ++i) {
             tick();
             drawFrame();   // lasers, fat lasers, sparks, exhaust, countdown-free super
@@ -102,7 +87,7 @@ TEST_F(LevelRender, EveryStateAndEveryShotDrawsWithoutGLErrors)
         player->explode();
         tick();
         drawFrame();   // the wreck
-        menuController = new LatchedController(controls);
+        menuController = new LatchedController(controller);
         SDL_keysym key = {};
         key.sym = SDLK_ESCAPE;
         level->keyPressed(&key);

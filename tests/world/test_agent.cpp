@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "scripted_rand.h"
+#include "support/scripted_rand.h"
 #include "world_fixture.h"
 #include "world/agent.h"
 

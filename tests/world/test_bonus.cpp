@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "scripted_rand.h"
+#include "support/scripted_rand.h"
 #include "world_fixture.h"
 #include "world/bonus.h"
 #include "world/effects.h"

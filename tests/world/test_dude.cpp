@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scripted_rand.h"
+#include "support/scripted_rand.h"
 #include "world_fixture.h"
 #include "world/bonus.h"
 #include "world/effects.h"

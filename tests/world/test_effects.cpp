@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scripted_rand.h"
+#include "support/scripted_rand.h"
 #include "world_fixture.h"
 #include "world/effects.h"
 

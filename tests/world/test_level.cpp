@@ -419,8 +419,8 @@ protected:
 
 TEST_F(PauseTest, PauseFreezesEveryTimerAndResumeCarriesOnExactly)
 {
-    controls->firing = true;
-    controls->y = 1;
+    controller->fireHeld = true;
+    controller->y = 1;
     tick(8);   // a laser in flight, the craft moving
     level->squeezeArena(50);
     tick();
@@ -438,7 +438,7 @@ TEST_F(PauseTest, PauseFreezesEveryTimerAndResumeCarriesOnExactly)
     EXPECT_EQ(level->pauseMenu, menu) << "Escape does not close or reopen it";
     EXPECT_TRUE(snapshot() == before);
 
-    menuKeys.firing = true;   // RESUME is selected
+    menuKeys.fireHeld = true;   // RESUME is selected
     tick();
     EXPECT_EQ(level->pauseMenu, nullptr);
     EXPECT_EQ(level->state, LevelState::Playing);
@@ -457,7 +457,7 @@ TEST_F(PauseTest, QuitEndsTheLevel)
     tick();
     menuKeys.y = 0;
     EXPECT_EQ(level->state, LevelState::Playing);
-    menuKeys.firing = true;
+    menuKeys.fireHeld = true;
     tick();
     EXPECT_EQ(level->pauseMenu, nullptr);
     EXPECT_EQ(level->state, LevelState::Quit);

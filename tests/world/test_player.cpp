@@ -64,7 +64,7 @@ TEST_F(PlayerTest, DestroyingThePlayerClearsCurrentPlayer)
 TEST_F(PlayerTest, ThrustPushesAlongTheHeadingWithFiveExhaustsAndReverseIsWeakerWithout)
 {
     player->heading = kroPi / 2;   // facing +x
-    controls->y = 1;
+    controller->y = 1;
     player->update();
     // 0.75 added, moved, then damped by 0.95.
     EXPECT_NEAR(player->pos.x, 0.75f, 1e-5);
@@ -85,7 +85,7 @@ TEST_F(PlayerTest, ThrustPushesAlongTheHeadingWithFiveExhaustsAndReverseIsWeaker
 
     player->velocity = Vec2(0, 0);
     player->pos = zeroVector;
-    controls->y = -1;
+    controller->y = -1;
     player->update();
     EXPECT_NEAR(player->pos.x, -0.35f, 1e-5);
     EXPECT_EQ(countEffects(currentWorld, isExhaust), 5);   // no new flame
@@ -93,12 +93,12 @@ TEST_F(PlayerTest, ThrustPushesAlongTheHeadingWithFiveExhaustsAndReverseIsWeaker
 
 TEST_F(PlayerTest, HoldingRightTurnsClockwise)
 {
-    controls->x = 1;
+    controller->x = 1;
     player->update();
     EXPECT_NEAR(player->heading, 0.02f, 1e-6);
     EXPECT_NEAR(player->angularVelocity, 0.02f * 0.8f, 1e-6);
 
-    controls->x = -1;
+    controller->x = -1;
     player->heading = 0.01f;
     player->angularVelocity = 0;
     player->update();
@@ -109,14 +109,14 @@ TEST_F(PlayerTest, HoldingRightTurnsClockwise)
 TEST_F(PlayerTest, FullInputReachesTheSteadyTurnAndSpeed)
 {
     setWall(1e6f);
-    controls->x = 1;
+    controller->x = 1;
     for (int i = 0; i < 200; ++i)
         player->update();
     EXPECT_NEAR(player->angularVelocity, 0.08f, 1e-4);
 
     player->resetPosition();
-    controls->x = 0;
-    controls->y = 1;
+    controller->x = 0;
+    controller->y = 1;
     for (int i = 0; i < 400; ++i)
         player->update();
     EXPECT_NEAR(player->velocity.length(), 14.25f, 1e-3);

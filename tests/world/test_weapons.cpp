@@ -127,7 +127,7 @@ TEST_F(WeaponTest, DoubleLaserCanStillFireOnItsLastUpdate)
 TEST_F(WeaponTest, ExpiredDoubleLaserHandsOverToTheSingleLaserInTheSameTick)
 {
     player->setWeapon(1);
-    controls->firing = true;
+    controller->fireHeld = true;
     for (int i = 0; i < 749; ++i)
         player->update();
     ASSERT_EQ(player->weaponLevel, 1);
@@ -234,7 +234,7 @@ TEST_F(WeaponTest, FatLaserFliesNineteenStepsOfThirty)
 
 TEST_F(WeaponTest, ShotsFiredInATickMoveInThatTick)
 {
-    controls->firing = true;
+    controller->fireHeld = true;
     for (int i = 0; i < 6; ++i)
         currentWorld->update();
     ASSERT_EQ(currentWorld->shots.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(WeaponTest, SparksJitterAroundTheLaserAndFadeWithinTwentyUpdates)
 
 TEST_F(WeaponTest, ALostLifeEmptiesShotsAndTrailsAndReleasesThem)
 {
-    controls->firing = true;
+    controller->fireHeld = true;
     for (int i = 0; i < 30; ++i)
         currentWorld->update();
     ASSERT_FALSE(currentWorld->shots.empty());

@@ -8,8 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/controller.h"
-#include "sound/soundmgr.h"
+#include "support/worldkit.h"
 #include "world/agent.h"
 #include "world/dude.h"
 #include "world/level.h"
@@ -21,29 +20,8 @@
 // Own namespace: other fixtures of this test program have look-alike helpers.
 namespace worldtest {
 
-// Stick and button as the test sets them.
-struct ScriptedController : Controller {
-    float x = 0, y = 0;
-    bool fireHeld = false;
-    float xAxis() override { return x; }
-    float yAxis() override { return y; }
-    bool fire() override { return fireHeld; }
-};
-
-// Remembers every effect played, in order.
-struct RecordingSoundMgr : SoundMgr {
-    std::vector<int> played;
-    void play(int effect) override { played.push_back(effect); }
-    int loop(int) override { return -1; }
-    void stop(int) override {}
-    int count(int effect) const
-    {
-        int n = 0;
-        for (int e : played)
-            n += e == effect;
-        return n;
-    }
-};
+using testkit::RecordingSoundMgr;
+using testkit::ScriptedController;
 
 // Order in which probes and test shots were updated, by id.
 inline std::vector<int>& updateLog()
@@ -102,34 +80,23 @@ struct TestShot : Bullet {
 };
 KRO_FITS_AGENT_SLOT(TestShot);
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public testkit::PlayerLevelTest {
 protected:
     void SetUp() override
     {
-        createAgentPool();
-        soundMgr = &sound;
-        controller = new ScriptedController;
-        player = new Player(controller);
+        PlayerLevelTest::SetUp();
         def.retro = true;
         def.arenaRadius = 300;
         level = new Level(&def, 1, false);
-        // An empty world: the level's banners would get in the way.
-        delete currentWorld;
-        currentWorld = new World;
-        world = currentWorld;
+        world = emptyWorld();
         sound.played.clear();
         updateLog().clear();
     }
 
-    void TearDown() override
+    void checkLeftovers() override
     {
-        delete level;
-        delete player;
-        soundMgr = nullptr;
         EXPECT_EQ(currentWorld, nullptr);
-        EXPECT_EQ(liveAgentCount(), 0);
         EXPECT_EQ(agentPool->freeSlots.size(), agentPool->capacity());
-        destroyAgentPool();
     }
 
     // Keeps one reference of the test's own, given back by drop().
@@ -141,11 +108,6 @@ protected:
     }
     void drop(Agent* agent) { releaseAgent(agent); }
 
-    RecordingSoundMgr sound;
-    ScriptedController* controller = nullptr;
-    Player* player = nullptr;
-    LevelDef def;
-    Level* level = nullptr;
     World* world = nullptr;
 };
 

@@ -8,41 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/controller.h"
-#include "sound/soundmgr.h"
+#include "support/scripted_rand.h"
+#include "support/worldkit.h"
 #include "world/agent.h"
 #include "world/dude.h"
 #include "world/effects.h"
 #include "world/level.h"
 #include "world/levelfile.h"
 #include "world/player.h"
-#include "world/scripted_rand.h"
 #include "world/weapons.h"
 #include "world/world.h"
 
 namespace enemytest {
 
-struct StickController : Controller {
-    float x = 0, y = 0;
-    bool fireHeld = false;
-    float xAxis() override { return x; }
-    float yAxis() override { return y; }
-    bool fire() override { return fireHeld; }
-};
-
-struct SoundLog : SoundMgr {
-    std::vector<int> played;
-    void play(int effect) override { played.push_back(effect); }
-    int loop(int) override { return -1; }
-    void stop(int) override {}
-    int count(int effect) const
-    {
-        int n = 0;
-        for (int e : played)
-            n += e == effect;
-        return n;
-    }
-};
+using testkit::RecordingSoundMgr;
+using testkit::ScriptedController;
 
 // A player shot that stands still: the tests hand it to hitBy themselves.
 struct StillShot : Bullet {
@@ -65,15 +45,12 @@ struct ClearHolder : Dude {
 };
 KRO_FITS_AGENT_SLOT(ClearHolder);
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public testkit::PlayerLevelTest {
 protected:
     void SetUp() override
     {
         clearRandQueue();
-        createAgentPool();
-        soundMgr = &sound;
-        controller = new StickController;
-        player = new Player(controller);
+        PlayerLevelTest::SetUp();
         def.retro = true;
         startLevel();
     }
@@ -83,15 +60,11 @@ protected:
         for (Agent* agent : held)
             releaseAgent(agent);
         held.clear();
-        delete level;
-        level = nullptr;
-        delete player;
-        soundMgr = nullptr;
-        EXPECT_EQ(currentWorld, nullptr);
-        EXPECT_EQ(liveAgentCount(), 0);
-        destroyAgentPool();
+        PlayerLevelTest::TearDown();
         clearRandQueue();
     }
+
+    void checkLeftovers() override { EXPECT_EQ(currentWorld, nullptr); }
 
     // A new level on `def`. Unless asked to keep what the level put there,
     // its World starts empty (no banners in the way).
@@ -99,10 +72,8 @@ protected:
     {
         delete level;
         level = new Level(&def, 1, false);
-        if (!keepWorld) {
-            delete currentWorld;
-            currentWorld = new World;
-        }
+        if (!keepWorld)
+            emptyWorld();
         world = currentWorld;
         sound.played.clear();
     }
@@ -167,11 +138,6 @@ protected:
         return n;
     }
 
-    SoundLog sound;
-    StickController* controller = nullptr;   // owned by the player
-    Player* player = nullptr;
-    LevelDef def;
-    Level* level = nullptr;
     World* world = nullptr;
     std::vector<Agent*> held;
 };

@@ -5,9 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/controller.h"
-#include "sound/soundmgr.h"
-#include "support/glwindow.h"
+#include "support/renderkit.h"
 #include "world/agent.h"
 #include "world/dude.h"
 #include "world/enemies/chasers.h"
@@ -20,17 +18,7 @@
 
 namespace {
 
-struct NoSound : SoundMgr {
-    void play(int) override {}
-    int loop(int) override { return -1; }
-    void stop(int) override {}
-};
-
-struct NoStick : Controller {
-    float xAxis() override { return 0; }
-    float yAxis() override { return 0; }
-    bool fire() override { return false; }
-};
+using testkit::drawAtCentre;
 
 struct LookCase {
     const char* name;
@@ -79,37 +67,16 @@ const LookCase lookCases[] = {
      0, 0, 255, 255, 255},
 };
 
-class EnemyLook : public GLWindowTest, public ::testing::WithParamInterface<LookCase> {
+class EnemyLook : public testkit::LevelWindowTest, public ::testing::WithParamInterface<LookCase> {
 protected:
     void SetUp() override
     {
-        GLWindowTest::SetUp();
+        LevelWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        createAgentPool();
-        soundMgr = &sound;
-        player = new Player(new NoStick);
-        def.retro = true;
-        level = new Level(&def, 1, false);
         // Far away, so the Grunt shows plain grey.
         player->pos = Vec2(0, 1000);
     }
-    void TearDown() override
-    {
-        delete level;
-        delete player;
-        soundMgr = nullptr;
-        if (agentPool) {
-            EXPECT_EQ(liveAgentCount(), 0);
-            destroyAgentPool();
-        }
-        GLWindowTest::TearDown();
-    }
-
-    NoSound sound;
-    Player* player = nullptr;
-    LevelDef def;
-    Level* level = nullptr;
 };
 
 TEST_P(EnemyLook, ShowsItsColour)
@@ -117,11 +84,7 @@ TEST_P(EnemyLook, ShowsItsColour)
     const LookCase& c = GetParam();
     Dude* dude = c.make();
     ++dude->refCount;
-    clearScreen();
-    glPushMatrix();
-    dude->draw();
-    glPopMatrix();
-    glFlush();
+    drawAtCentre(dude);
     Rgba p = readLogicalPixel(c.x, c.y);
     releaseAgent(dude);
 

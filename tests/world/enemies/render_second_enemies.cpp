@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/controller.h"
 #include "engine/display.h"
 #include "engine/texture.h"
-#include "sound/soundmgr.h"
-#include "support/glwindow.h"
+#include "support/renderkit.h"
 #include "world/agent.h"
 #include "world/dude.h"
 #include "world/enemies/chasers2.h"
@@ -24,58 +22,9 @@
 
 namespace {
 
-struct NoSound : SoundMgr {
-    void play(int) override {}
-    int loop(int) override { return -1; }
-    void stop(int) override {}
-};
+using testkit::drawAtCentre;
 
-struct NoStick : Controller {
-    float xAxis() override { return 0; }
-    float yAxis() override { return 0; }
-    bool fire() override { return false; }
-};
-
-class SecondLook : public GLWindowTest {
-protected:
-    void SetUp() override
-    {
-        GLWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        createAgentPool();
-        soundMgr = &sound;
-        player = new Player(new NoStick);
-        def.retro = true;
-        level = new Level(&def, 1, false);
-    }
-    void TearDown() override
-    {
-        delete level;
-        delete player;
-        soundMgr = nullptr;
-        if (agentPool) {
-            EXPECT_EQ(liveAgentCount(), 0);
-            destroyAgentPool();
-        }
-        GLWindowTest::TearDown();
-    }
-
-    // Draws the dude unrotated at the window centre, as the World would.
-    void drawAtCentre(Dude* dude)
-    {
-        clearScreen();
-        glPushMatrix();
-        dude->draw();
-        glPopMatrix();
-        glFlush();
-    }
-
-    NoSound sound;
-    Player* player = nullptr;
-    LevelDef def;
-    Level* level = nullptr;
-};
+class SecondLook : public testkit::LevelWindowTest {};
 
 struct LookCase {
     const char* name;

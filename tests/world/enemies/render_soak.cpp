@@ -10,8 +10,7 @@
 
 #include "engine/display.h"
 #include "engine/texture.h"
-#include "sound/soundmgr.h"
-#include "support/glwindow.h"
+#include "support/renderkit.h"
 #include "world/agent.h"
 #include "world/dude.h"
 #include "world/level.h"
@@ -59,12 +58,6 @@ const SoakKind soakKinds[] = {
 const int soakTicks = 3000;
 const int drawEvery = 4;
 
-struct QuietSound : SoundMgr {
-    void play(int) override {}
-    int loop(int) override { return -1; }
-    void stop(int) override {}
-};
-
 class Soak : public ::testing::TestWithParam<SoakKind> {
 protected:
     void SetUp() override
@@ -72,12 +65,7 @@ protected:
         std::string why;
         ASSERT_TRUE(openGLWindow(160, 120, &why)) << why;
         createAgentPool();
-        fontTexture = new FileTexture(KRO_SOURCE_DIR "/data/font.png");
-        display->addTexture(fontTexture);
-        spriteSheet = new FileTexture(KRO_SOURCE_DIR "/data/invaders.png");
-        display->addTexture(spriteSheet);
-        glowTexture = new BlueGlow(64, 64);
-        display->addTexture(glowTexture);
+        textures.load(true, true, true);
         soundMgr = &sound;
     }
 
@@ -88,17 +76,7 @@ protected:
         delete player;
         player = nullptr;
         soundMgr = nullptr;
-        if (display) {
-            display->removeTexture(fontTexture);
-            display->removeTexture(spriteSheet);
-            display->removeTexture(glowTexture);
-        }
-        delete fontTexture;
-        fontTexture = nullptr;
-        delete spriteSheet;
-        spriteSheet = nullptr;
-        delete glowTexture;
-        glowTexture = nullptr;
+        textures.unload();
         if (agentPool)
             destroyAgentPool();
         closeGLWindow();
@@ -115,7 +93,8 @@ protected:
                 << "tick " << tick << ": " << typeid(*d).name();
     }
 
-    QuietSound sound;
+    testkit::SilentSoundMgr sound;
+    testkit::GameTextures textures;
     LevelDef def;
     Player* player = nullptr;
     Level* level = nullptr;

@@ -11,8 +11,7 @@
 #include "engine/controller.h"
 #include "engine/display.h"
 #include "engine/texture.h"
-#include "sound/soundmgr.h"
-#include "support/glwindow.h"
+#include "support/renderkit.h"
 #include "world/agent.h"
 #include "world/dude.h"
 #include "world/enemies/boss.h"
@@ -34,18 +33,6 @@
 
 namespace {
 
-struct Silence : SoundMgr {
-    void play(int) override {}
-    int loop(int) override { return -1; }
-    void stop(int) override {}
-};
-
-struct IdleStick : Controller {
-    float xAxis() override { return 0; }
-    float yAxis() override { return 0; }
-    bool fire() override { return false; }
-};
-
 // Idle until engaged, then the autopilot flies and fires.
 struct EngagingStick : Controller {
     Autopilot pilot;
@@ -63,44 +50,24 @@ struct Post : Dude {
     void reset() override {}
 };
 
-class ThirdEnemies : public GLWindowTest {
+class ThirdEnemies : public testkit::LevelWindowTest {
 protected:
     void SetUp() override
     {
         GLWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        createAgentPool();
         // Banners, invaders and the arena glow need the shared textures.
-        fontTexture = new FileTexture(KRO_SOURCE_DIR "/data/font.png");
-        display->addTexture(fontTexture);
-        spriteSheet = new FileTexture(KRO_SOURCE_DIR "/data/invaders.png");
-        display->addTexture(spriteSheet);
-        glowTexture = new BlueGlow(64, 64);
-        display->addTexture(glowTexture);
-        soundMgr = &sound;
-        player = new Player(new IdleStick);
-        def.retro = true;
-        level = new Level(&def, 1, false);
+        textures.load(true, true, true);
+        openLevel();
         player->pos = Vec2(0, 1000);
     }
     void TearDown() override
     {
         for (Agent* a : held)
             releaseAgent(a);
-        delete level;
-        delete player;
-        soundMgr = nullptr;
-        if (agentPool) {
-            EXPECT_EQ(liveAgentCount(), 0);
-            destroyAgentPool();
-        }
-        for (Texture** t : {(Texture**)&fontTexture, (Texture**)&spriteSheet, (Texture**)&glowTexture}) {
-            if (display && *t)
-                display->removeTexture(*t);
-            delete *t;
-            *t = nullptr;
-        }
+        closeLevel();
+        textures.unload();
         GLWindowTest::TearDown();
     }
 
@@ -115,19 +82,12 @@ protected:
     // Drawn unrotated at the window centre, as the World would.
     Rgba look(Dude* dude, float x, float y)
     {
-        clearScreen();
-        glPushMatrix();
-        dude->draw();
-        glPopMatrix();
-        glFlush();
+        testkit::drawAtCentre(dude);
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
         return readLogicalPixel(x, y);
     }
 
-    Silence sound;
-    Player* player = nullptr;
-    LevelDef def;
-    Level* level = nullptr;
+    testkit::GameTextures textures;
     std::vector<Agent*> held;
 };
 

@@ -1,7 +1,8 @@
-// The scripted rand() of world/scripted_rand.h for the enemy tests: this
-// definition takes the place of the C library's in this whole test program,
-// so every test file of this folder shares it.
-#include "world/scripted_rand.h"
+// The scripted rand() of support/scripted_rand.h: this definition takes the
+// place of the C library's in every test program built with it, so it lives
+// outside the support library and only the programs that queue rand()
+// results link it, once each.
+#include "support/scripted_rand.h"
 
 #include <dlfcn.h>
 

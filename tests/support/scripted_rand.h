@@ -1,5 +1,5 @@
 #pragma once
-// rand() for the world tests: values queued here come out first, in order;
+// rand() for the world and enemy tests: values queued here come out first, in order;
 // with the queue empty the C library's generator answers as usual.
 #include <initializer_list>
 
