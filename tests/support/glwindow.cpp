@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <cstdlib>
 #include <unistd.h>
 #include <cmath>
@@ -12,26 +10,6 @@
 #include "engine/display.h"
 #include "engine/texture.h"
 #include "engine/wobbly.h"
-
-namespace {
-
-int pinLibrary(struct dl_phdr_info* info, size_t, void*) {
-    const char* name = info->dlpi_name;
-    if (name && strstr(name, "_dri.so"))
-        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-// The GL driver is unloaded when SDL shuts down; its leftovers would then
-// show in the sanitizer's leak report without a library name to match. Keep
-// the driver mapped until the process ends. Only the DRI driver: keeping
-// every library crashes the leak checker's thread scan now and then, and
-// keeping GLX's vendor library stops later windows in the same process.
-void pinLoadedLibraries() {
-    dl_iterate_phdr(pinLibrary, nullptr);
-}
-
-}  // namespace
 
 bool openGLWindow(int width, int height, std::string* error) {
     closeGLWindow();
@@ -49,7 +27,6 @@ bool openGLWindow(int width, int height, std::string* error) {
         } else {
             try {
                 display = new Display(width, height, 32, false);
-                pinLoadedLibraries();
                 break;
             } catch (const Wobbly& w) {
                 failure = w.message;
