@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/controller.h"
+#include "support/benchkit.h"
 #include "sound/soundmgr.h"
 #include "world/agent.h"
 #include "world/dude.h"
@@ -100,5 +101,33 @@ void BM_WorldUpdate(benchmark::State& state)
     destroyAgentPool();
 }
 BENCHMARK(BM_WorldUpdate)->Unit(benchmark::kMicrosecond);
+
+// World::update of the stress scene (every enemy kind of the script, 60
+// shots, a 1000-fragment kill every 25 ticks), tick after tick, as a level
+// would run it for a minute.
+void BM_StressWorldUpdate(benchmark::State& state)
+{
+    Samples samples;
+    double dudes = 0, worst = 0;
+    {
+        StressScene scene(false);
+        for (auto _ : state) {
+            scene.prepareTick();
+            samples.start();
+            currentWorld->update();
+            samples.stop(state);
+            double now = (double)currentWorld->dudes.size();
+            dudes += now;
+            if (now > worst) worst = now;
+        }
+        state.counters["dudes_mean"] = dudes / (double)state.iterations();
+        state.counters["dudes_max"] = worst;
+        state.counters["kinds_sent"] = scene.kinds;
+    }
+    samples.report(state);
+    destroySoundMgr();
+    destroyAgentPool();
+}
+BENCHMARK(BM_StressWorldUpdate)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/display.h"
@@ -20,6 +21,11 @@ bool fileExists(const char* name) {
     fclose(f);
     return true;
 }
+
+// Start-up timing (bench/run.sh): with KRO_EXIT_AFTER_FIRST_FRAME set, the
+// first frame swapped (the title screen's) writes "first frame" to standard
+// output and the run then stops as on a window close.
+const bool exitAfterFirstFrame = getenv("KRO_EXIT_AFTER_FIRST_FRAME") != nullptr;
 
 void takeScreenshot() {
     // Pictures of earlier runs stay: take the next number that is free.
@@ -44,6 +50,12 @@ void runScene(Scene& scene) {
         scene.draw();
         glFlush();
         SDL_GL_SwapBuffers();
+        if (exitAfterFirstFrame) {
+            glFinish();
+            puts("first frame");
+            fflush(stdout);
+            throw Scene::QuitNotification();
+        }
 
         SDL_PumpEvents();
         SDL_Event event;
