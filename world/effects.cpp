@@ -46,7 +46,10 @@ void plainBlend(GLenum dst)
 
 // --- Frag
 
-Frag::Frag(const Vec2& at) : Dude(false)
+// Drawn in world coordinates: a big kill shows a thousand of these, and a
+// matrix change around each one makes the OpenGL driver send every streak as
+// a draw of its own (tens of milliseconds a frame with Mesa's llvmpipe).
+Frag::Frag(const Vec2& at) : Dude(true)
 {
     pos = at;
     heading = kroTwoPi * randomUnit();
@@ -71,9 +74,11 @@ void Frag::draw()
     plainBlend(GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_FLAT);
     glColor4f(1, 1, 0, alpha);
+    // (0, 15) to (0, -15) in the streak's own frame.
+    Vec2 tip = frameToWorld(heading, Vec2(0, 15));
     glBegin(GL_LINES);
-    glVertex2f(0, 15);
-    glVertex2f(0, -15);
+    glVertex2f(pos.x + tip.x, pos.y + tip.y);
+    glVertex2f(pos.x - tip.x, pos.y - tip.y);
     glEnd();
 }
 

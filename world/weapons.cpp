@@ -269,7 +269,9 @@ void FatLaser::draw()
     glEnd();
 }
 
-LaserCrud::LaserCrud(const Vec2& where, float direction) : Agent(false), life(1)
+// Drawn in world coordinates, as fragments are: every laser leaves one a
+// tick, and a matrix change around each would cost the driver a draw apiece.
+LaserCrud::LaserCrud(const Vec2& where, float direction) : Agent(true), life(1)
 {
     fadeRate = 0.05f + 0.25f * randomUnit();
     float dx = 4 * randomUnit() - 2;
@@ -293,9 +295,13 @@ void LaserCrud::draw()
     glShadeModel(GL_FLAT);
     Colour c = sampleRamp(firePalette, 1 - life, true);
     glColor4f(c.r, c.g, c.b, c.a);
+    // (0, 10), (2, -20), (-2, -20) in the spark's own frame.
+    Vec2 tip = pos + frameToWorld(heading, Vec2(0, 10));
+    Vec2 right = pos + frameToWorld(heading, Vec2(2, -20));
+    Vec2 left = pos + frameToWorld(heading, Vec2(-2, -20));
     glBegin(GL_TRIANGLES);
-    glVertex2f(0, 10);
-    glVertex2f(2, -20);
-    glVertex2f(-2, -20);
+    glVertex2f(tip.x, tip.y);
+    glVertex2f(right.x, right.y);
+    glVertex2f(left.x, left.y);
     glEnd();
 }
