@@ -163,18 +163,9 @@ void FatZapper::reset()
 
 void FatZapper::hitBy(Bullet* shot)
 {
-    int damage = hitPoints < shot->power ? hitPoints : shot->power;
-    hitPoints -= damage;
-    if (hitPoints < 1) {
-        blowUpBig(shot, 100);
-        alive = false;
-    } else {
-        for (int i = 0; i < 5; ++i)
-            currentWorld->add(new Frag(pos));
-        flash = 1;
+    // A hit that it survives knocks it along the shot's path.
+    if (takeBigHit(this, hitPoints, flash, shot, 100))
         velocity += 0.4f * Vec2(std::sin(shot->heading), std::cos(shot->heading));
-    }
-    spendShotPower(shot, damage);
 }
 
 void FatZapper::draw()

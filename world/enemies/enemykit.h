@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 #include "engine/colour.h"
 #include "world/dude.h"
+#include "world/effects.h"
 #include "world/player.h"
 #include "world/weapons.h"
+#include "world/world.h"
 
 // The usual one-shot death: the reward, then the enemy dies and the shot
 // spends one unit of its power.
@@ -13,6 +15,26 @@ inline void dieFromOneHit(Dude* dude, Bullet* shot, int points)
     dude->blowUp(shot, points, 20);
     dude->alive = false;
     spendShotPower(shot, 1);
+}
+
+// The usual hit on an enemy with hit points: damage is capped by what it has
+// left; it dies big, or throws five fragments and flashes. The shot spends the
+// damage. Answers whether the enemy survived.
+inline bool takeBigHit(Dude* dude, int& hitPoints, float& flash, Bullet* shot, int points)
+{
+    int damage = hitPoints < shot->power ? hitPoints : shot->power;
+    hitPoints -= damage;
+    bool survived = hitPoints >= 1;
+    if (!survived) {
+        dude->blowUpBig(shot, points);
+        dude->alive = false;
+    } else {
+        for (int i = 0; i < 5; ++i)
+            currentWorld->add(new Frag(dude->pos));
+        flash = 1;
+    }
+    spendShotPower(shot, damage);
+    return survived;
 }
 
 // Opaque, untextured, flat: the state most enemy bodies draw in.

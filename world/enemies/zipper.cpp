@@ -129,17 +129,7 @@ void ZipperMat::reset()
 
 void ZipperMat::hitBy(Bullet* shot)
 {
-    int damage = hitPoints < shot->power ? hitPoints : shot->power;
-    hitPoints -= damage;
-    if (hitPoints < 1) {
-        blowUpBig(shot, 100);
-        alive = false;
-    } else {
-        for (int i = 0; i < 5; ++i)
-            currentWorld->add(new Frag(pos));
-        flash = 1;
-    }
-    spendShotPower(shot, damage);
+    takeBigHit(this, hitPoints, flash, shot, 100);
 }
 
 void ZipperMat::draw()
