@@ -37,8 +37,8 @@ void removeScratchDir(const std::string& dir)
 }
 
 // One run; false with the reason when the game did not reach its title.
-bool startOnce(const std::string& dir, Samples& samples, benchmark::State& state, long* peakKB,
-               std::string* error)
+bool startOnce(const std::string& dir, const char* program, const char* option, Samples& samples,
+               benchmark::State& state, long* peakKB, std::string* error)
 {
     int out[2];
     if (pipe(out) != 0) {
@@ -54,7 +54,7 @@ bool startOnce(const std::string& dir, Samples& samples, benchmark::State& state
         if (chdir(dir.c_str()) != 0) _exit(127);
         setenv("KRO_EXIT_AFTER_FIRST_FRAME", "1", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(KRO_BINARY_DIR "/kro", "kro", "-window", (char*)nullptr);
+        execl(program, program, option, (char*)nullptr);
         _exit(127);
     }
     close(out[1]);
@@ -79,14 +79,16 @@ bool startOnce(const std::string& dir, Samples& samples, benchmark::State& state
     wait4(child, &status, 0, &usage);
     if (usage.ru_maxrss > *peakKB) *peakKB = usage.ru_maxrss;
     if (!reached) {
-        *error = "the game stopped before its first title frame (status " +
+        *error = std::string(program) + " stopped before its first frame (status " +
                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
         return false;
     }
     return true;
 }
 
-void BM_StartToTitleFrame(benchmark::State& state)
+// A program started once per iteration: median and maximum time to its first
+// frame, and its own peak resident memory.
+void startToFirstFrame(benchmark::State& state, const char* program, const char* option)
 {
     if (!getenv("DISPLAY")) {
         state.SkipWithError("no X server: DISPLAY is not set");
@@ -101,16 +103,31 @@ void BM_StartToTitleFrame(benchmark::State& state)
     long peakKB = 0;
     std::string error;
     for (auto _ : state) {
-        if (!startOnce(dir, samples, state, &peakKB, &error)) {
+        if (!startOnce(dir, program, option, samples, state, &peakKB, &error)) {
             state.SkipWithError(error.c_str());
             break;
         }
     }
     samples.report(state);
-    // The game's own peak, not this launcher's.
+    // The started program's peak, not this launcher's.
     state.counters["peak_rss_mb"] = peakKB / 1024.0;
+    state.counters.erase("shared_rss_mb");
+    state.counters.erase("private_rss_mb");
     removeScratchDir(dir);
 }
+
+void BM_StartToTitleFrame(benchmark::State& state)
+{
+    startToFirstFrame(state, KRO_BINARY_DIR "/kro", "-window");
+}
 BENCHMARK(BM_StartToTitleFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The same for a bare OpenGL window: what SDL, X and Mesa cost before the
+// game does anything.
+void BM_BareWindowFirstFrame(benchmark::State& state)
+{
+    startToFirstFrame(state, KRO_BINARY_DIR "/bench/gl_first_frame", nullptr);
+}
+BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -60,6 +60,9 @@ void BM_StressTick(benchmark::State& state)
         state.counters["dudes"] = (double)currentWorld->dudes.size();
     }
     samples.report(state);
+    // The driver compiles a shader the first time a drawing state is used;
+    // from the second second on every state has been seen.
+    state.counters["max_warm_ms"] = samples.maxFrom(50);
     destroySoundMgr();
     destroyAgentPool();
     closeGameWindow();

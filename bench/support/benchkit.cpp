@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <typeindex>
 #include <unordered_set>
@@ -47,12 +48,20 @@ double Samples::max() const
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+double Samples::maxFrom(std::size_t first) const
+{
+    if (values.size() <= first) return 0;
+    return *std::max_element(values.begin() + (std::ptrdiff_t)first, values.end());
+}
+
 void Samples::report(benchmark::State& state) const
 {
     state.counters["median_ms"] = median();
     state.counters["max_ms"] = max();
     state.counters["samples"] = (double)values.size();
     state.counters["peak_rss_mb"] = peakResidentMB();
+    state.counters["shared_rss_mb"] = sharedResidentMB();
+    state.counters["private_rss_mb"] = privateResidentMB();
 }
 
 double peakResidentMB()
@@ -61,6 +70,26 @@ double peakResidentMB()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;   // Linux reports kilobytes
 }
+
+namespace {
+
+// One "Name: N kB" line of /proc/self/status, in MB.
+double statusMB(const char* format)
+{
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kb = 0;
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, format, &kb) == 1) break;
+    fclose(status);
+    return kb / 1024.0;
+}
+
+}  // namespace
+
+double sharedResidentMB() { return statusMB("RssFile: %ld"); }
+double privateResidentMB() { return statusMB("RssAnon: %ld"); }
 
 void useSourceData()
 {
@@ -148,6 +177,9 @@ KRO_FITS_AGENT_SLOT(BigKill);
 constexpr std::size_t stressShots = 60;
 constexpr int bigKillInterval = 25;
 constexpr std::size_t maxFrags = 1000;
+// Blast rings live a second each and are the costliest thing to draw (the
+// big ones cover a third of the screen): ten is ten kills a second.
+constexpr std::size_t maxRings = 10;
 // Kinds wiped out come back together once a second; the craft a second
 // after it was destroyed.
 constexpr int waveInterval = 50;
@@ -195,17 +227,25 @@ void StressScene::sendIn(std::size_t kind)
 void StressScene::prepareTick()
 {
     std::unordered_set<std::type_index> present;
-    std::size_t frags = 0;
+    std::size_t frags = 0, rings = 0;
     for (Dude* d : currentWorld->dudes)
         if (d->alive) {
             present.insert(typeid(*d));
             if (dynamic_cast<Frag*>(d)) ++frags;
+            if (dynamic_cast<BlastWave*>(d)) ++rings;
         }
-    for (auto it = currentWorld->dudes.begin(); frags > maxFrags && it != currentWorld->dudes.end(); ++it)
-        if ((*it)->alive && dynamic_cast<Frag*>(*it)) {
-            (*it)->alive = false;
+    // The oldest go first; they are the first in the list.
+    for (Dude* d : currentWorld->dudes) {
+        if (frags <= maxFrags && rings <= maxRings) break;
+        if (!d->alive) continue;
+        if (frags > maxFrags && dynamic_cast<Frag*>(d)) {
+            d->alive = false;
             --frags;
+        } else if (rings > maxRings && dynamic_cast<BlastWave*>(d)) {
+            d->alive = false;
+            --rings;
         }
+    }
     if (tick % waveInterval == 0)
         for (std::size_t k = 0; k < kindClass.size(); ++k)
             if (!kindClass[k] || !present.count(*kindClass[k])) sendIn(k);

@@ -27,7 +27,10 @@ public:
     void add(double ms) { values.push_back(ms); }
     double median() const;
     double max() const;
-    // median_ms, max_ms and peak_rss_mb counters on the benchmark.
+    // The largest sample from the given index on (0 when there is none).
+    double maxFrom(std::size_t first) const;
+    // median_ms, max_ms, peak_rss_mb, shared_rss_mb and private_rss_mb
+    // counters.
     void report(benchmark::State& state) const;
 
 private:
@@ -37,6 +40,11 @@ private:
 
 // Peak resident set of this process so far, from the kernel, in MB.
 double peakResidentMB();
+// The part of the resident set now mapped from files (the libraries, the
+// OpenGL driver and its compiler among them), in MB.
+double sharedResidentMB();
+// The part now in private memory (heap, stacks, the driver's buffers), in MB.
+double privateResidentMB();
 
 // Data files come from the source tree, wherever the benchmark runs.
 void useSourceData();
@@ -55,9 +63,10 @@ void drainEvents();
 // a big kill that adds 1000 fragments mid-pass. Once a second every kind of
 // which none is left (split rocks, snake segments and loose wigglers count
 // as their kind) is sent in again, a destroyed craft comes back after a
-// second, and the oldest fragments are taken out beyond a thousand (the
-// shots' own big kills would otherwise pile up ten thousand), so the scene
-// stays equally busy for as many ticks as are asked.
+// second, and the oldest fragments beyond a thousand and the oldest blast
+// rings beyond ten are taken out (the shots kill some thirty enemies a
+// second here, whose big kills would pile up ten thousand fragments), so the
+// scene stays equally busy for as many ticks as are asked.
 class StressScene {
 public:
     // originalBackground: the noise clouds (needs a window) or the retro grid.
