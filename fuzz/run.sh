@@ -34,10 +34,13 @@ for h in "${harnesses[@]}"; do
     log=$build/fuzz/$h.log
     mkdir -p "$work" "$artifacts"
     echo "fuzz_$h: ${seconds} s"
+    # Git keeps no empty folders: a harness without regressions yet has none.
+    inputs=("$work" "$root/fuzz/corpus/$h")
+    [ -d "$root/fuzz/regressions/$h" ] && inputs+=("$root/fuzz/regressions/$h")
     # Corpus paths are absolute: the harnesses change into a scratch directory.
     if "$build/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$artifacts/" \
-        "$work" "$root/fuzz/corpus/$h" "$root/fuzz/regressions/$h" >"$log" 2>&1; then
+        "${inputs[@]}" >"$log" 2>&1; then
         grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/  /" || true
     else
         status=1
