@@ -56,17 +56,7 @@ void stop() {
     menuController = nullptr;
     delete standardController;
     standardController = nullptr;
-    if (display) {
-        if (fontTexture) display->removeTexture(fontTexture);
-        if (spriteSheet) display->removeTexture(spriteSheet);
-        if (glowTexture) display->removeTexture(glowTexture);
-    }
-    delete fontTexture;
-    fontTexture = nullptr;
-    delete spriteSheet;
-    spriteSheet = nullptr;
-    delete glowTexture;
-    glowTexture = nullptr;
+    releaseGameTextures();
     delete display;
     display = nullptr;
     SDL_Quit();
@@ -87,12 +77,7 @@ int main(int argc, char** argv) {
         SDL_WM_SetCaption("Kro", nullptr);
 
         display = new Display(options.width, options.height, options.depth, options.fullscreen);
-        fontTexture = new FileTexture(dataPath("font.png").c_str());
-        display->addTexture(fontTexture);
-        spriteSheet = new FileTexture(dataPath("invaders.png").c_str());
-        display->addTexture(spriteSheet);
-        glowTexture = new BlueGlow(64, 64);
-        display->addTexture(glowTexture);
+        createGameTextures();
 
         standardController = new StandardController;
         menuController = new LatchedController(standardController);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/display.h"
+#include "engine/paths.h"
 #include "engine/wobbly.h"
 
 FileTexture* fontTexture = nullptr;
@@ -200,4 +202,29 @@ SDL_Surface* decodePNG(FILE* file) {
         throw Wobbly("%s", failure);
     }
     return surface;
+}
+
+void createGameTextures()
+{
+    fontTexture = new FileTexture(dataPath("font.png").c_str());
+    display->addTexture(fontTexture);
+    spriteSheet = new FileTexture(dataPath("invaders.png").c_str());
+    display->addTexture(spriteSheet);
+    glowTexture = new BlueGlow(64, 64);
+    display->addTexture(glowTexture);
+}
+
+void releaseGameTextures()
+{
+    if (display) {
+        if (fontTexture) display->removeTexture(fontTexture);
+        if (spriteSheet) display->removeTexture(spriteSheet);
+        if (glowTexture) display->removeTexture(glowTexture);
+    }
+    delete fontTexture;
+    fontTexture = nullptr;
+    delete spriteSheet;
+    spriteSheet = nullptr;
+    delete glowTexture;
+    glowTexture = nullptr;
 }

@@ -46,3 +46,10 @@ SDL_Surface* decodePNG(FILE* file);
 extern FileTexture* fontTexture;
 extern FileTexture* spriteSheet;
 extern BlueGlow* glowTexture;
+
+// The game's three shared textures, made and registered with `display` in
+// this order; one that fails to build leaves its global empty.
+void createGameTextures();
+// Removes from `display` (when it exists) and deletes whichever of the three
+// exist, in the same order.
+void releaseGameTextures();

@@ -109,12 +109,7 @@ bool openGameWindow(int width, int height, std::string* error)
     }
     try {
         display = new Display(width, height, 32, false);
-        fontTexture = new FileTexture(dataPath("font.png").c_str());
-        display->addTexture(fontTexture);
-        spriteSheet = new FileTexture(dataPath("invaders.png").c_str());
-        display->addTexture(spriteSheet);
-        glowTexture = new BlueGlow(64, 64);
-        display->addTexture(glowTexture);
+        createGameTextures();
     } catch (const Wobbly& w) {
         *error = w.message;
         closeGameWindow();
@@ -125,15 +120,7 @@ bool openGameWindow(int width, int height, std::string* error)
 
 void closeGameWindow()
 {
-    Texture* textures[] = {fontTexture, spriteSheet, glowTexture};
-    for (Texture* t : textures)
-        if (t && display) display->removeTexture(t);
-    delete fontTexture;
-    fontTexture = nullptr;
-    delete spriteSheet;
-    spriteSheet = nullptr;
-    delete glowTexture;
-    glowTexture = nullptr;
+    releaseGameTextures();
     delete display;
     display = nullptr;
     SDL_Quit();

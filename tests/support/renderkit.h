@@ -3,6 +3,8 @@
 // game's shared textures on the display, a dude drawn as the World draws it,
 // and a window fixture with a quiet level and an idle player.
 #include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <functional>
 
 #include "engine/display.h"
 #include "engine/texture.h"
@@ -34,6 +36,26 @@ inline void drawAtCentre(Dude* dude)
     dude->draw();
     glPopMatrix();
     glFlush();
+}
+
+// One enemy's colour at a probe point of its own frame, drawn as above.
+struct LookCase {
+    const char* name;
+    std::function<Dude*()> make;
+    float x, y;     // probe point in the enemy's own frame
+    int r, g, b;    // expected colour there
+};
+
+inline void expectLook(const LookCase& c)
+{
+    Dude* dude = c.make();
+    ++dude->refCount;
+    drawAtCentre(dude);
+    Rgba p = readLogicalPixel(c.x, c.y);
+    releaseAgent(dude);
+    EXPECT_NEAR(p.r, c.r, 4);
+    EXPECT_NEAR(p.g, c.g, 4);
+    EXPECT_NEAR(p.b, c.b, 4);
 }
 
 // The font, the sprite sheet and the arena glow that banners, invaders and

@@ -20,12 +20,7 @@ namespace {
 
 using testkit::drawAtCentre;
 
-struct LookCase {
-    const char* name;
-    std::function<Dude*()> make;
-    float x, y;          // probe point in the enemy's own frame
-    int r, g, b;         // expected colour there
-};
+using testkit::LookCase;
 
 // Each enemy is drawn unrotated at the window centre, twice where its colour
 // walks per draw, as the World would draw it.
@@ -81,16 +76,7 @@ protected:
 
 TEST_P(EnemyLook, ShowsItsColour)
 {
-    const LookCase& c = GetParam();
-    Dude* dude = c.make();
-    ++dude->refCount;
-    drawAtCentre(dude);
-    Rgba p = readLogicalPixel(c.x, c.y);
-    releaseAgent(dude);
-
-    EXPECT_NEAR(p.r, c.r, 4);
-    EXPECT_NEAR(p.g, c.g, 4);
-    EXPECT_NEAR(p.b, c.b, 4);
+    testkit::expectLook(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, EnemyLook, ::testing::ValuesIn(lookCases),

@@ -26,12 +26,7 @@ using testkit::drawAtCentre;
 
 class SecondLook : public testkit::LevelWindowTest {};
 
-struct LookCase {
-    const char* name;
-    std::function<Dude*()> make;
-    float x, y;     // probe point in the enemy's own frame
-    int r, g, b;    // expected colour there
-};
+using testkit::LookCase;
 
 const LookCase lookCases[] = {
     {"PacmanYellowBehindItsMouth", [] { return new Pacman; }, 0, -5, 255, 204, 0},
@@ -65,15 +60,7 @@ class SecondLookCase : public SecondLook, public ::testing::WithParamInterface<L
 
 TEST_P(SecondLookCase, ShowsItsColour)
 {
-    const LookCase& c = GetParam();
-    Dude* dude = c.make();
-    ++dude->refCount;
-    drawAtCentre(dude);
-    Rgba p = readLogicalPixel(c.x, c.y);
-    releaseAgent(dude);
-    EXPECT_NEAR(p.r, c.r, 4);
-    EXPECT_NEAR(p.g, c.g, 4);
-    EXPECT_NEAR(p.b, c.b, 4);
+    testkit::expectLook(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, SecondLookCase, ::testing::ValuesIn(lookCases),
