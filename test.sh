@@ -23,19 +23,24 @@ trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$fifo"' EXIT
 read -r display_number <"$fifo"
 export DISPLAY=":$display_number"
 export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1
+# The leak checker's own record of dynamic TLS blocks goes wrong for Mesa's
+# TLS and sends its thread scan into garbage; left out, the blocks are still
+# found through each thread's static TLS.
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 
 status=0
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|render' || status=1
+# llvmpipe draws in the calling thread here: no rasterizer pool per test
+# program competing with the sanitizers for a small machine's cores.
+LP_NUM_THREADS=0 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|render' || status=1
 
 # Every input reader under libFuzzer for a bounded time (clang, sanitizers),
 # then the soak: the sanitizer build left alone for 20 minutes of game time,
 # cut off at a wall-time bound on a slow machine.
 KRO_JOBS=$jobs fuzz/run.sh "${KRO_FUZZ_SECONDS:-45}" || status=1
-(cd tests/e2e && KRO_BINARY="$PWD/../../build-asan/kro" KRO_SOURCE_DIR="$PWD/../.." \
+(cd tests/e2e && LP_NUM_THREADS=0 KRO_BINARY="$PWD/../../build-asan/kro" KRO_SOURCE_DIR="$PWD/../.." \
     KRO_BINARY_DIR="$PWD/../../build-asan" KRO_SOAK_SECONDS="${KRO_SOAK_SECONDS:-300}" \
     python3 soak.py) || status=1
 exit $status

@@ -53,7 +53,7 @@ class Soak(KroTestCase):
         with open(os.path.join(HERE, "soak_levels")) as f:
             self.write_file("data/levels", f.read())
         env = self.env({"KRO_POOL_REPORT": "1"})
-        env.setdefault("ASAN_OPTIONS", "detect_leaks=1")
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=1:intercept_tls_get_addr=0")
         supp = os.path.join(SOURCE_DIR, "tests", "lsan.supp")
         if os.path.exists(supp):
             env.setdefault("LSAN_OPTIONS", "suppressions=%s:print_suppressions=0" % supp)
