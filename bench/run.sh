@@ -10,7 +10,7 @@ build=${1:-$root/build-bench}
 jobs=${KRO_BENCH_JOBS:-3}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRO_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target kro gl_first_frame bench_world bench_tick bench_sound bench_startup
+cmake --build "$build" -j "$jobs" --target kro gl_first_frame bench_world bench_tick bench_sound bench_startup bench_floor
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"
@@ -25,7 +25,7 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 unset KRO_BENCH_TICKS
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-for bench in bench_world bench_tick bench_sound bench_startup; do
+for bench in bench_world bench_tick bench_sound bench_startup bench_floor; do
     echo "== $bench"
     "$build/bench/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
 done

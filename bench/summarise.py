@@ -17,6 +17,7 @@ FIGURES = [
     ("BM_SoundManagerStartup", "the sound manager's start-up (device, eight effects)", 60, None),
     ("BM_StartToTitleFrame", "process start to the first title frame", 400, None),
     ("BM_BareWindowFirstFrame", "floor: a bare SDL OpenGL window's first frame", None, None),
+    ("BM_ThreadWakeFloor", "floor: one thread per CPU woken for 1 ms of work, a tick apart, 1500 rounds", None, None),
     ("BM_WorldUpdate", "World::update, 300 drifters, 60 shots, one big kill (first tick)", None, None),
 ]
 # Processes whose peak resident memory is the game's: the game itself at its
@@ -135,6 +136,12 @@ def main():
                    "the driver compiling a shader on the first frame that uses each drawing "
                    f"state; from the 51st tick on the maximum is {ms(tick.get('max_warm_ms'))} ms, "
                    "which is the figure held against the 20 ms limit.")
+    wake = runs.get("BM_ThreadWakeFloor")
+    if wake and not wake.get("error_occurred"):
+        out.append(f"Waking one thread per CPU for a millisecond of work each, as the driver's "
+                   f"rasterizer is woken every frame, takes {ms(wake['median_ms'])} ms (median) "
+                   f"and up to {ms(wake['max_ms'])} ms on this machine with no game code at all: "
+                   "the scheduler's share of the stress tick's maximum.")
     out.append("")
     print("\n".join(out))
 
