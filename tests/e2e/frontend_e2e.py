@@ -95,6 +95,19 @@ class FrontEndCase(KroTestCase):
     def wait_for_level(self, game, timeout=20):
         return self.wait_for(game, shows_level, "level", timeout)
 
+    def open_options(self, game):
+        """OPTIONS from the title, back once the options screen is up: keys
+        sent while the scenes change would be lost on a busy machine."""
+        self.choose(game, 1)
+        self.wait_for(game, lambda i: window_part(i, 0, 130) != self.title_top, "options screen")
+        time.sleep(0.3)
+
+    def wait_for_window_size(self, game, size, timeout=10):
+        deadline = time.monotonic() + timeout
+        while self.window_size(game) != size and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(self.window_size(game), size)
+
     def window_size(self, game):
         game.window = None
         game.wait_window()

@@ -193,11 +193,10 @@ class NothingCanBeWritten(FrontEndCase):
         os.chmod(self.work, 0o555)
         self.addCleanup(os.chmod, self.work, 0o755)
         game = self.start()
-        self.choose(game, 1)   # OPTIONS
-        time.sleep(0.3)
+        self.open_options(game)
         self.choose(game, 3)   # ACCEPT: the mode changes, the file cannot be saved
-        time.sleep(1)
-        self.assertEqual(self.window_size(game), (1024, 768))
+        self.wait_for_window_size(game, (1024, 768))
+        time.sleep(0.5)
         self.choose(game, 2)   # EXIT from the new title screen
         result = game.wait()
         self.assertEqual(result.returncode, 0, result)
@@ -214,9 +213,7 @@ class StopInEveryScreen(FrontEndCase):
         pass
 
     def options(self, game):
-        self.choose(game, 1)
-        self.wait_for(game, lambda i: window_part(i, 0, 130) != self.title_top, "options screen")
-        time.sleep(0.3)
+        self.open_options(game)
 
     def demo(self, game):
         self.wait_for_level(game)

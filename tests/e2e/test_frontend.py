@@ -31,8 +31,7 @@ class TitleAndOptions(FrontEndCase):
     def test_options_accept_switches_the_mode_and_saves_it(self):
         self.write_file(".kro_options", "# my settings\nnosound\n")
         game = self.start()
-        self.choose(game, 1)   # OPTIONS
-        time.sleep(0.3)
+        self.open_options(game)
         # The window's 640x480 is not a full-screen mode of this X screen, so
         # the menu offers the first one that is (the screen's own size).
         self.choose(game, 3)   # ACCEPT
@@ -41,8 +40,8 @@ class TitleAndOptions(FrontEndCase):
         while self.read_text(".kro_options") != saved and time.monotonic() < deadline:
             time.sleep(0.1)
         self.assertEqual(self.read_text(".kro_options"), saved)
-        self.assertEqual(self.window_size(game), (1024, 768))
-        time.sleep(0.3)
+        self.wait_for_window_size(game, (1024, 768))
+        time.sleep(0.5)
         self.choose(game, 2)   # EXIT from the new title screen
         result = game.wait()
         self.assertEqual(result.returncode, 0, result)
@@ -52,8 +51,7 @@ class TitleAndOptions(FrontEndCase):
         before = b"# my video\nwindow\n\ndepth   32  # deep colour\n"
         self.write_file(".kro_options", before)
         game = self.start()
-        self.choose(game, 1)   # OPTIONS
-        time.sleep(0.3)
+        self.open_options(game)
         self.choose(game, 1)   # BIT DEPTH: 16
         time.sleep(0.1)
         self.choose(game, 1)   # FULLSCREEN: YES
