@@ -32,15 +32,16 @@ export UBSAN_OPTIONS=print_stacktrace=1
 
 status=0
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
-# llvmpipe draws in the calling thread here: no rasterizer pool per test
-# program competing with the sanitizers for a small machine's cores.
-LP_NUM_THREADS=0 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|render' || status=1
+# From here on llvmpipe draws in the calling thread: no rasterizer pool per
+# sanitizer-build program competing for a small machine's cores.
+export LP_NUM_THREADS=0
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|render' || status=1
 
 # Every input reader under libFuzzer for a bounded time (clang, sanitizers),
 # then the soak: the sanitizer build left alone for 20 minutes of game time,
 # cut off at a wall-time bound on a slow machine.
 KRO_JOBS=$jobs fuzz/run.sh "${KRO_FUZZ_SECONDS:-45}" || status=1
-(cd tests/e2e && LP_NUM_THREADS=0 KRO_BINARY="$PWD/../../build-asan/kro" KRO_SOURCE_DIR="$PWD/../.." \
+(cd tests/e2e && KRO_BINARY="$PWD/../../build-asan/kro" KRO_SOURCE_DIR="$PWD/../.." \
     KRO_BINARY_DIR="$PWD/../../build-asan" KRO_SOAK_SECONDS="${KRO_SOAK_SECONDS:-300}" \
     python3 soak.py) || status=1
 exit $status

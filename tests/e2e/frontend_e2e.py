@@ -143,6 +143,16 @@ class FrontEndCase(KroTestCase):
 
     def exit_from_title(self, game):
         self.wait_for_title(game)
+        self._choose_exit(game)
+
+    def exit_from_resized_title(self, game, size):
+        """EXIT from the title screen the OPTIONS screen's ACCEPT brought
+        back in a window of the new size."""
+        self.wait_for_window_size(game, size)
+        time.sleep(0.5)
+        self._choose_exit(game)
+
+    def _choose_exit(self, game):
         self.choose(game, 2)
         result = game.wait()
         self.assertEqual(result.returncode, 0, result)

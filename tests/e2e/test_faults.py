@@ -195,12 +195,7 @@ class NothingCanBeWritten(FrontEndCase):
         game = self.start()
         self.open_options(game)
         self.choose(game, 3)   # ACCEPT: the mode changes, the file cannot be saved
-        self.wait_for_window_size(game, (1024, 768))
-        time.sleep(0.5)
-        self.choose(game, 2)   # EXIT from the new title screen
-        result = game.wait()
-        self.assertEqual(result.returncode, 0, result)
-        self.assertEqual(result.stderr, "")
+        self.exit_from_resized_title(game, (1024, 768))
         self.assertEqual(self.read_file(".kro_options"), options)
         self.assertEqual(self.read_file("highscores"), CRLF_SCORES.encode())
         self.assertEqual(sorted(os.listdir(self.work)), before)

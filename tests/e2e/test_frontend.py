@@ -40,12 +40,7 @@ class TitleAndOptions(FrontEndCase):
         while self.read_text(".kro_options") != saved and time.monotonic() < deadline:
             time.sleep(0.1)
         self.assertEqual(self.read_text(".kro_options"), saved)
-        self.wait_for_window_size(game, (1024, 768))
-        time.sleep(0.5)
-        self.choose(game, 2)   # EXIT from the new title screen
-        result = game.wait()
-        self.assertEqual(result.returncode, 0, result)
-        self.assertEqual(result.stderr, "")
+        self.exit_from_resized_title(game, (1024, 768))
 
     def test_options_cancel_leaves_the_file_alone(self):
         before = b"# my video\nwindow\n\ndepth   32  # deep colour\n"

@@ -31,16 +31,6 @@ std::string scratchDir() {
     return mkdtemp(pattern) ? pattern : "";
 }
 
-void fillRect(float x0, float y0, float x1, float y1, float r, float g, float b) {
-    glColor3f(r, g, b);
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
-}
-
 class DisplayRender : public GLWindowTest {};
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/options.h"
 #include "engine/scene.h"
 #include "support/glwindow.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -50,16 +51,6 @@ void drainEvents() {
 bool exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
-}
-
-std::string readAll(const std::string& path) {
-    std::string s;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return s;
-    int c;
-    while ((c = fgetc(f)) != EOF) s += static_cast<char>(c);
-    fclose(f);
-    return s;
 }
 
 class SceneLoop : public GLWindowTest {
@@ -180,8 +171,8 @@ TEST_F(Screenshots, PicturesOfEarlierRunsAreKept) {
     runScene(scene);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "saved screenshot1.bmp\nsaved screenshot3.bmp\n");
-    EXPECT_EQ(readAll("screenshot0.bmp"), "earlier run");
-    EXPECT_EQ(readAll("screenshot2.bmp"), "earlier run");
+    EXPECT_EQ(readFile("screenshot0.bmp"), "earlier run");
+    EXPECT_EQ(readFile("screenshot2.bmp"), "earlier run");
     EXPECT_TRUE(exists("screenshot3.bmp"));
 }
 

@@ -202,6 +202,15 @@ float circleRadius = 0;
 Vec2 circleCentre;
 void drawTheCircle() { drawCircle(circleCentre, circleRadius); }
 
+// What the window's probe finds must not be left over from an earlier one.
+void forgetExtensionProbe() {
+    hasMultitexture = false;
+    maxTextureUnits = 0;
+    hasTextureEnvAdd = false;
+    pglActiveTextureARB = nullptr;
+    pglMultiTexCoord2fARB = nullptr;
+}
+
 }  // namespace
 
 TEST_F(TextRender, CircleIsALoopOf65PointsFromTheTopClockwise) {
@@ -239,11 +248,7 @@ TEST_F(TextRender, CircleOfRadiusZeroIsOnePointRepeated) {
 }
 
 TEST(ExtensionProbeRender, FindsTheDriversMultitexturing) {
-    hasMultitexture = false;
-    maxTextureUnits = 0;
-    hasTextureEnvAdd = false;
-    pglActiveTextureARB = nullptr;
-    pglMultiTexCoord2fARB = nullptr;
+    forgetExtensionProbe();
     std::string error;
     ASSERT_TRUE(openGLWindow(640, 480, &error)) << error;
     std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -259,11 +264,7 @@ TEST(ExtensionProbeRender, FindsTheDriversMultitexturing) {
 TEST(ExtensionProbeRender, NoMultitextureOptionHidesItButNotTextureEnvAdd) {
     Options saved = options;
     options.nomultitexture = true;
-    hasMultitexture = false;
-    maxTextureUnits = 0;
-    hasTextureEnvAdd = false;
-    pglActiveTextureARB = nullptr;
-    pglMultiTexCoord2fARB = nullptr;
+    forgetExtensionProbe();
     std::string error;
     ASSERT_TRUE(openGLWindow(640, 480, &error)) << error;
     std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));

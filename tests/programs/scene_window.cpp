@@ -11,18 +11,9 @@
 #include "engine/options.h"
 #include "engine/scene.h"
 #include "engine/wobbly.h"
+#include "support/glwindow.h"
 
 namespace {
-
-void fillRect(float x0, float y0, float x1, float y1, float r, float g, float b) {
-    glColor3f(r, g, b);
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
-}
 
 struct Picture : Scene {
     bool done = false;

@@ -60,6 +60,16 @@ void clearScreen() {
     glColor4f(1, 1, 1, 1);
 }
 
+void fillRect(float x0, float y0, float x1, float y1, float r, float g, float b) {
+    glColor3f(r, g, b);
+    glBegin(GL_QUADS);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    glEnd();
+}
+
 Rgba readPixel(int x, int y) {
     Rgba p = {0, 0, 0, 0};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -36,6 +36,8 @@ void closeGLWindow();
 // Black, opaque clear of the colour buffer; resets the modelview matrix and
 // turns blending and texturing off, so each test starts from a known state.
 void clearScreen();
+// A flat, opaque rectangle between two corners of the logical space.
+void fillRect(float x0, float y0, float x1, float y1, float r, float g, float b);
 
 // One window pixel; (0, 0) is the lower left corner, as in OpenGL.
 Rgba readPixel(int x, int y);

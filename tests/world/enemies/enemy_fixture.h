@@ -86,6 +86,18 @@ protected:
         ASSERT_EQ(level->state, LevelState::Playing);
     }
 
+    // Updates the level while it plays, at most `limit` ticks; answers how
+    // many it took.
+    int playWhilePlaying(int limit = 100)
+    {
+        int ticks = 0;
+        while (level->state == LevelState::Playing && ticks < limit) {
+            level->update();
+            ++ticks;
+        }
+        return ticks;
+    }
+
     // Puts the dude into the World and keeps a reference of the test's own,
     // so it can still be read after the World dropped it.
     template <class T>

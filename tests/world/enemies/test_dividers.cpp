@@ -126,11 +126,7 @@ TEST_F(EnemyTest, LevelOfDividersOnlyClears)
     def.spawns = {{"Divider", 2}};
     startLevel(true);
     playUntilPlaying();
-    int ticks = 0;
-    while (level->state == LevelState::Playing && ticks < 100) {
-        level->update();
-        ++ticks;
-    }
+    int ticks = playWhilePlaying();
     EXPECT_EQ(level->state, LevelState::Cleared);
     EXPECT_EQ(ticks, 34);
     EXPECT_EQ(world->liveCount, 0);

@@ -250,11 +250,7 @@ TEST_F(EnemyTest, LevelOfObstaclesOnlyClearsOnceTheyHaveEntered)
     def.spawns = {{"Obstacle", 3}};
     startLevel(true);
     playUntilPlaying();
-    int ticks = 0;
-    while (level->state == LevelState::Playing && ticks < 100) {
-        level->update();
-        ++ticks;
-    }
+    int ticks = playWhilePlaying();
     EXPECT_EQ(level->state, LevelState::Cleared);
     EXPECT_EQ(ticks, 34);   // the spawn effects held it while they waited
     EXPECT_FLOAT_EQ(level->clearDelay, 3);   // counted dudes are still there
