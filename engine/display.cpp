@@ -30,6 +30,8 @@ void uploadInto(Texture* texture) {
     texture->upload();
 }
 
+const char noModes[] = "No video modes available!";
+
 }  // namespace
 
 Display::Display(int width, int height, int depth, bool fullscreen) : screen(nullptr) {
@@ -40,7 +42,7 @@ Display::Display(int width, int height, int depth, bool fullscreen) : screen(nul
 Display::~Display() {}
 
 std::vector<VideoMode> buildModeList(SDL_Rect** rects) {
-    if (rects == nullptr) throw Wobbly("No video modes available!");
+    if (rects == nullptr) throw Wobbly("%s", noModes);
     std::vector<VideoMode> modes;
     if (rects != reinterpret_cast<SDL_Rect**>(-1)) {
         for (int i = 0; rects[i]; ++i) {
@@ -59,7 +61,12 @@ std::vector<VideoMode> buildModeList(SDL_Rect** rects) {
 
 void Display::listModes() {
     // Asked even for a window: no full-screen list means no usable video.
-    modes = buildModeList(SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN));
+    // SDL keeps its last error until another replaces it, and may fail here
+    // without one: cleared first, so an old error is never given as the reason.
+    SDL_ClearError();
+    SDL_Rect** rects = SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN);
+    if (rects == nullptr) throw Wobbly::withReason(noModes, SDL_GetError());
+    modes = buildModeList(rects);
 }
 
 void Display::setVideoMode(int width, int height, int depth, bool fullscreen) {
@@ -69,8 +76,9 @@ void Display::setVideoMode(int width, int height, int depth, bool fullscreen) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    SDL_ClearError();
     screen = SDL_SetVideoMode(width, height, depth, videoFlags(fullscreen));
-    if (!screen) throw Wobbly("SDL_SetVideoMode() failed");
+    if (!screen) throw Wobbly::withReason("SDL_SetVideoMode() failed", SDL_GetError());
 
     SDL_ShowCursor(SDL_DISABLE);
     pinGraphicsLibraries();

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         loadOptions(options, argc, argv);
         setDataDir();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) != 0)
-            throw Wobbly("SDL_Init() failed");
+            throw Wobbly::withReason("SDL_Init() failed", SDL_GetError());
         SDL_WM_SetCaption("Kro", nullptr);
 
         display = new Display(options.width, options.height, options.depth, options.fullscreen);

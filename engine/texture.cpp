@@ -158,10 +158,16 @@ const char* readPNG(FILE* file, png_structp png, png_infop info, SDL_Surface** s
         return msg;
     }
 
+    SDL_ClearError();
     surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, bpp, 0x000000FF, 0x0000FF00,
                                    0x00FF0000, alphaMask);
     *surfaceOut = surface;
-    if (!surface) return "out of memory (SDL_CreateRGBSurface() failed)";
+    if (!surface) {
+        Wobbly failure = Wobbly::withReason("out of memory (SDL_CreateRGBSurface() failed)",
+                                            SDL_GetError());
+        snprintf(msg, msgSize, "%s", failure.message);
+        return msg;
+    }
 
     rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * height));
     *rowsOut = rows;
@@ -191,7 +197,7 @@ SDL_Surface* decodePNG(FILE* file) {
 
     SDL_Surface* surface = nullptr;
     png_bytep* rows = nullptr;
-    char msg[64];
+    char msg[sizeof Wobbly::message];
     const char* failure = readPNG(file, png, info, &surface, &rows, msg, sizeof msg);
 
     // The row table goes on every path, the surface only on failure.

@@ -11,3 +11,8 @@ Wobbly::Wobbly(const char* format, ...) {
     if (n < 0) message[0] = '\0';
     message[sizeof message - 1] = '\0';
 }
+
+Wobbly Wobbly::withReason(const char* text, const char* reason) {
+    if (reason && reason[0]) return Wobbly("%s: %s", text, reason);
+    return Wobbly("%s", text);
+}

@@ -5,5 +5,8 @@
 class Wobbly {
 public:
     explicit Wobbly(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // An SDL or SDL_mixer failure: the fixed text, then ": " and the
+    // library's reason (SDL_GetError(), Mix_GetError()) when it gave one.
+    static Wobbly withReason(const char* text, const char* reason);
     char message[256];
 };

@@ -73,8 +73,9 @@ RealSoundMgr::RealSoundMgr()
         throw Wobbly("soundbuffer %d is out of range (%d to %d samples)",
                      options.soundbuffer, minSoundBuffer, maxSoundBuffer);
 
+    SDL_ClearError();
     if (Mix_OpenAudio(options.soundfreq, AUDIO_S16LSB, 1, options.soundbuffer) < 0)
-        throw Wobbly("Mix_OpenAudio() failed: %s", SDL_GetError());
+        throw Wobbly::withReason("Mix_OpenAudio() failed", Mix_GetError());
 
     try {
         Mix_QuerySpec(&frequency, &format, &channels);
@@ -148,10 +149,13 @@ Mix_Chunk* RealSoundMgr::makeChunk(const std::vector<float>& samples)
 Mix_Chunk* RealSoundMgr::makeChunk(const std::vector<float>& samples, int frequency,
                                    Uint16 format, int channels)
 {
+    // Cleared first: SDL may fail without an error of its own, and an older
+    // one is not this failure's reason.
+    SDL_ClearError();
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, 1, frequency, format, (Uint8)channels,
                           frequency) < 0)
-        throw Wobbly("Audio conversion failure!");
+        throw Wobbly::withReason("Audio conversion failure!", SDL_GetError());
 
     cvt.len = (int)(samples.size() * 2);
     // The mixer frees a chunk it owns with free(), so the buffer is malloc'd;
@@ -166,15 +170,17 @@ Mix_Chunk* RealSoundMgr::makeChunk(const std::vector<float>& samples, int freque
     for (size_t i = 0; i < samples.size(); ++i)
         words[i] = SDL_SwapLE16((Uint16)(Sint16)(samples[i] * 32767));
 
+    SDL_ClearError();
     if (SDL_ConvertAudio(&cvt) < 0) {
         std::free(cvt.buf);
-        throw Wobbly("Audio conversion failure!");
+        throw Wobbly::withReason("Audio conversion failure!", SDL_GetError());
     }
 
+    SDL_ClearError();
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(cvt.buf, (Uint32)cvt.len_cvt);
     if (!chunk) {
         std::free(cvt.buf);
-        throw Wobbly("Out of memory");
+        throw Wobbly::withReason("Out of memory", Mix_GetError());
     }
     chunk->allocated = 1;
     return chunk;
