@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "engine/numbers.h"
 #include "engine/paths.h"
+#include "engine/savefile.h"
 #include "engine/wobbly.h"
 
 Options options;
@@ -16,6 +18,10 @@ namespace {
 const char* const optionsFileName = ".kro_options";
 
 std::string optionsPath() { return joinPath(userDirectory(), optionsFileName); }
+
+void saveFailed(const std::string& path, int error) {
+    fprintf(stderr, "Couldn't save the options to %s: %s\n", path.c_str(), strerror(error));
+}
 
 int numberValue(const std::vector<std::string>& words) {
     if (words.size() < 2) throw Wobbly("Missing value for option '%s'", words[0].c_str());
@@ -87,10 +93,16 @@ void saveOptions(const Options& opts) {
         }
         if (any) kept.push_back(line);
         bool failed = ferror(old);
+        int error = errno;
         fclose(old);
-        if (failed) return;
+        if (failed) {
+            saveFailed(path, error);
+            return;
+        }
     } else if (errno != ENOENT) {
-        return;   // there but unreadable: rewriting it would drop its other lines
+        // There but unreadable: rewriting it would drop its other lines.
+        saveFailed(path, errno);
+        return;
     }
     for (size_t i = 0; i < kept.size();) {
         std::vector<std::string> words;
@@ -99,20 +111,12 @@ void saveOptions(const Options& opts) {
         else ++i;
     }
 
-    // Write a new file beside the old one and swap it in, so a failed write
-    // leaves the old file as it was.
-    const std::string temp = path + ".tmp";
-    FILE* out = fopen(temp.c_str(), "w");
-    if (!out) return;
-    for (const std::string& line : kept) {
-        fwrite(line.data(), 1, line.size(), out);
-        fputc('\n', out);
-    }
-    fprintf(out, "%s\n", opts.fullscreen ? "fullscreen" : "window");
-    fprintf(out, "width %d\n", opts.width);
-    fprintf(out, "height %d\n", opts.height);
-    fprintf(out, "depth %d\n", opts.depth);
-    bool failed = fflush(out) != 0 || ferror(out);
-    if (fclose(out) != 0) failed = true;
-    if (failed || rename(temp.c_str(), path.c_str()) != 0) remove(temp.c_str());
+    std::string text;
+    for (const std::string& line : kept) text += line + "\n";
+    text += opts.fullscreen ? "fullscreen\n" : "window\n";
+    text += "width " + std::to_string(opts.width) + "\n";
+    text += "height " + std::to_string(opts.height) + "\n";
+    text += "depth " + std::to_string(opts.depth) + "\n";
+    SaveResult result = saveFile(path, text);
+    if (!result.saved) saveFailed(path, result.error);
 }

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/numbers.h"
 #include "engine/paths.h"
+#include "engine/savefile.h"
 
 namespace {
 
@@ -23,9 +25,17 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-HighScoreTable::HighScoreTable() : writable(true) {
+HighScoreTable::HighScoreTable() : writable(true), readError(0) {
     for (HighScoreEntry& row : rows) row.score = 0;
-    if (!load()) {
+    bool loaded = load();
+    if (!writable) {
+        // Said once, now: the saves that follow stay quiet about it.
+        fprintf(stderr,
+                "Couldn't read the high scores from %s: %s; this session's scores will not be "
+                "saved\n",
+                highScorePath().c_str(), strerror(readError));
+    }
+    if (!loaded) {
         for (int i = 0; i < 10; ++i) {
             rows[i].score = defaultScore(i);
             rows[i].name = "ABCD";
@@ -45,14 +55,20 @@ bool HighScoreTable::load() {
     FILE* file = fopen(highScorePath().c_str(), "rb");
     if (!file) {
         // A file that is there but unreadable must survive the exit.
-        writable = errno == ENOENT;
+        if (errno != ENOENT) {
+            writable = false;
+            readError = errno;
+        }
         return false;
     }
     std::string text;
     char buffer[4096];
     size_t got;
     while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    if (ferror(file)) writable = false;
+    if (ferror(file)) {
+        writable = false;
+        readError = errno;
+    }
     fclose(file);
 
     size_t pos = 0;
@@ -89,24 +105,18 @@ bool HighScoreTable::load() {
 
 bool HighScoreTable::save() {
     if (!writable) return false;
-    const std::string path = highScorePath();
-    // Write beside the old file and swap it in, so a crash or a full disk
-    // never leaves half a table.
-    const std::string temp = path + ".tmp";
-    FILE* out = fopen(temp.c_str(), "wb");
-    if (!out) return false;
+    std::string text;
     for (const HighScoreEntry& row : rows) {
-        fprintf(out, "%d ", row.score);
-        fwrite(row.name.data(), 1, row.name.size(), out);
-        fputc('\n', out);
+        text += std::to_string(row.score) + " ";
+        text += row.name;
+        text += '\n';
     }
-    bool failed = fflush(out) != 0 || ferror(out);
-    if (fclose(out) != 0) failed = true;
-    if (failed || rename(temp.c_str(), path.c_str()) != 0) {
-        remove(temp.c_str());
-        return false;
-    }
-    return true;
+    const std::string path = highScorePath();
+    SaveResult result = saveFile(path, text);
+    if (!result.saved)
+        fprintf(stderr, "Couldn't save the high scores to %s: %s\n", path.c_str(),
+                strerror(result.error));
+    return result.saved;
 }
 
 int HighScoreTable::insert(int score) {

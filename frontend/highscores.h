@@ -7,7 +7,7 @@ struct HighScoreEntry {
 };
 
 // Ten rows, best first; loaded when built, written to "highscores" when
-// destroyed.
+// destroyed. Either failing is told on standard error.
 class HighScoreTable {
 public:
     HighScoreTable();
@@ -23,4 +23,5 @@ public:
 
     HighScoreEntry rows[10];
     bool writable;   // false when the file exists but could not be read
+    int readError;   // errno of that failed read
 };

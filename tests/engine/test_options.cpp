@@ -1,13 +1,18 @@
 // The options record: keywords, the options file, the command line and saving.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/options.h"
 #include "engine/wobbly.h"
+#include "support/child.h"
 #include "support/scratchdir.h"
 
 namespace {
@@ -34,6 +39,12 @@ bool sameOptions(const Options& a, const Options& b) {
 }
 
 class OptionsFile : public ScratchDirTest {};
+
+// Entries in the working directory: a save leaves only the file it wrote.
+long entriesHere() {
+    return std::distance(std::filesystem::directory_iterator("."),
+                         std::filesystem::directory_iterator());
+}
 
 }  // namespace
 
@@ -188,7 +199,7 @@ TEST_F(OptionsFile, SaveWritesExactlyFourLinesThatReadBack) {
     opts.width = 1024;
     saveOptions(opts);
     EXPECT_EQ(readFile(".kro_options"), "fullscreen\nwidth 1024\nheight 480\ndepth 16\n");
-    EXPECT_FALSE(fileExists(".kro_options.tmp"));
+    EXPECT_EQ(entriesHere(), 1) << "a temporary file is left";
 }
 
 TEST_F(OptionsFile, SaveKeepsTheUserLinesAndReplacesTheVideoOnes) {
@@ -221,11 +232,18 @@ TEST_F(OptionsFile, SaveKeepsTheUserLinesAndReplacesTheVideoOnes) {
 
 TEST_F(OptionsFile, SaveThatCannotWriteLeavesTheOldFile) {
     writeFile(".kro_options", "flatout\nwidth 640\n");
-    // The temporary file cannot be made where a directory stands.
-    ASSERT_EQ(mkdir(".kro_options.tmp", 0755), 0);
-    Options opts;
-    saveOptions(opts);
+    // A file size limit fails the write part way, as a full disk would.
+    ChildResult child = runInChild([] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4, 4};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        saveOptions(Options());
+        return 0;
+    }, false);
+    EXPECT_EQ(child.code, 0) << "3: no limit";
+    EXPECT_EQ(child.stderrText, "Couldn't save the options to .kro_options: File too large\n");
     EXPECT_EQ(readFile(".kro_options"), "flatout\nwidth 640\n");
+    EXPECT_EQ(entriesHere(), 1) << "a temporary file is left";
 }
 
 TEST_F(OptionsFile, SaveDoesNotReplaceAnOptionsDirectory) {
@@ -235,5 +253,5 @@ TEST_F(OptionsFile, SaveDoesNotReplaceAnOptionsDirectory) {
     struct stat info;
     ASSERT_EQ(stat(".kro_options", &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_FALSE(fileExists(".kro_options.tmp"));
+    EXPECT_EQ(entriesHere(), 1) << "a temporary file is left";
 }

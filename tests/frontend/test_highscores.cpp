@@ -1,14 +1,21 @@
 // The high-score table, its file and the rules for damaged files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <set>
 #include <string>
 
+#include "engine/options.h"
 #include "frontend/highscores.h"
+#include "support/child.h"
 #include "support/scratchdir.h"
 
 namespace {
@@ -18,6 +25,12 @@ const std::string defaultFile =
     "5000 ABCD\n4000 ABCD\n3000 ABCD\n2000 ABCD\n1000 ABCD\n";
 
 class HighScores : public ScratchDirTest {};
+
+// Entries in the working directory: a save leaves only the file it wrote.
+long entriesHere() {
+    return std::distance(std::filesystem::directory_iterator("."),
+                         std::filesystem::directory_iterator());
+}
 
 std::string scores(const HighScoreTable& table) {
     std::string s;
@@ -35,7 +48,7 @@ TEST_F(HighScores, NoFileGivesTheDefaultsAndWritesThemAtTheEnd) {
         EXPECT_FALSE(fileExists("highscores"));
     }
     EXPECT_EQ(readFile("highscores"), defaultFile);
-    EXPECT_FALSE(fileExists("highscores.tmp"));
+    EXPECT_EQ(entriesHere(), 1) << "a temporary file is left";
 }
 
 TEST_F(HighScores, Insert) {
@@ -126,13 +139,21 @@ TEST_F(HighScores, DamagedFiles) {
 
 TEST_F(HighScores, SaveThatCannotWriteLeavesTheOldFile) {
     writeFile("highscores", "1 ONLY\n");
-    ASSERT_EQ(mkdir("highscores.tmp", 0755), 0);
-    {
+    // A file size limit fails the write part way, as a full disk would.
+    ChildResult child = runInChild([] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4, 4};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
         HighScoreTable table;
         table.insert(99999);
-        EXPECT_FALSE(table.save());
-    }
+        return table.save() ? 1 : 0;
+    }, false);
+    EXPECT_EQ(child.code, 0) << "1: saved anyway, 3: no limit";
+    // Once for the save, once for the table's own save as it goes.
+    EXPECT_EQ(child.stderrText, "Couldn't save the high scores to highscores: File too large\n"
+                                "Couldn't save the high scores to highscores: File too large\n");
     EXPECT_EQ(readFile("highscores"), "1 ONLY\n");
+    EXPECT_EQ(entriesHere(), 1) << "a temporary file is left";
 }
 
 TEST_F(HighScores, UnreadableFileIsKeptAndNotOverwritten) {
@@ -171,4 +192,113 @@ TEST_F(HighScores, NameTypedSoFarIsWrittenWhenTheTableGoes) {
     EXPECT_EQ(again.rows[3].score, 7500);
     EXPECT_EQ(again.rows[3].name, "HALF");
     EXPECT_EQ(again.rows[9].score, 2000);
+}
+
+// Both user files go through one writer; as an ordinary user (root ignores
+// permissions) the directory, links and modes must never cost a save.
+TEST_F(HighScores, UserFilesSaveAsAnOrdinaryUser) {
+    enum Action { PlayOneScore, LoadTheOptions, SaveTheOptions };
+    struct Case {
+        const char* label;
+        Action action;
+        bool viaLink;       // the file sits in other/, home/<name> links to it
+        mode_t directory;   // mode of the directory the file itself sits in
+        mode_t file;
+        const char* before;
+        const char* after;
+        const char* stderrText;
+    };
+    const char* const oldScores = "50000 OLD\n";
+    const char* const newScores =
+        "77777 \n50000 OLD\n9000 \n8000 \n7000 \n6000 \n5000 \n4000 \n3000 \n2000 \n";
+    const char* const oldOptions = "flatout\nwidth 640\n";
+    const char* const newOptions = "flatout\nfullscreen\nwidth 800\nheight 600\ndepth 32\n";
+    const char* const noSave = "Couldn't save the high scores to highscores: Permission denied\n";
+    const char* const noOptionsSave = "Couldn't save the options to .kro_options: Permission denied\n";
+    const Case cases[] = {
+        {"read-only directory", PlayOneScore, false, 0555, 0644, oldScores, newScores, ""},
+        {"link elsewhere", PlayOneScore, true, 0755, 0640, oldScores, newScores, ""},
+        {"link into a read-only directory", PlayOneScore, true, 0555, 0640, oldScores, newScores, ""},
+        {"nothing writable", PlayOneScore, false, 0555, 0444, oldScores, oldScores, noSave},
+        // Said once at start-up; the save as the table goes stays quiet.
+        {"unreadable scores", PlayOneScore, false, 0755, 0200, oldScores, oldScores,
+         "Couldn't read the high scores from highscores: Permission denied; this session's scores "
+         "will not be saved\n"},
+        {"unreadable options at load", LoadTheOptions, false, 0755, 0200, "window\nwidth 640\n",
+         "window\nwidth 640\n", ""},
+        {"unreadable options at save", SaveTheOptions, false, 0755, 0200, oldOptions, oldOptions,
+         noOptionsSave},
+        {"options link elsewhere", SaveTheOptions, true, 0755, 0640, oldOptions, newOptions, ""},
+        {"options in a read-only directory", SaveTheOptions, false, 0555, 0644, oldOptions,
+         newOptions, ""},
+        {"options, nothing writable", SaveTheOptions, false, 0555, 0444, oldOptions, oldOptions,
+         noOptionsSave},
+    };
+    namespace fs = std::filesystem;
+    const bool root = geteuid() == 0;
+    // The child must be able to reach its directories.
+    ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const char* name = c.action == PlayOneScore ? "highscores" : ".kro_options";
+        fs::remove_all("home");
+        fs::remove_all("other");
+        ASSERT_EQ(mkdir("home", 0755), 0);
+        ASSERT_EQ(mkdir("other", 0755), 0);
+        const std::string file = std::string(c.viaLink ? "other/" : "home/") + name;
+        const std::string link = std::string("home/") + name;
+        writeFile(file, c.before);
+        if (c.viaLink) {
+            ASSERT_EQ(symlink((std::string("../") + file).c_str(), link.c_str()), 0);
+        }
+        for (const char* path : {"home", "other", file.c_str()}) {
+            if (root) {
+                ASSERT_EQ(chown(path, 65534, 65534), 0) << path;
+            }
+        }
+        ASSERT_EQ(chmod(file.c_str(), c.file), 0);
+        ASSERT_EQ(chmod(c.viaLink ? "other" : "home", c.directory), 0);
+
+        ChildResult child = runInChild([&c] {
+            if (chdir("home") != 0) return 4;
+            switch (c.action) {
+            case PlayOneScore: {
+                HighScoreTable table;
+                table.insert(77777);
+                break;
+            }
+            case LoadTheOptions: {
+                Options opts;
+                char kro[] = "kro";
+                char* argv[] = {kro, nullptr};
+                loadOptions(opts, 1, argv);
+                if (opts.width != 800 || !opts.fullscreen) return 1;
+                break;
+            }
+            case SaveTheOptions:
+                saveOptions(Options());
+                break;
+            }
+            return 0;
+        }, true);
+        EXPECT_EQ(child.code, 0) << "1: the unreadable file was read, 4: no home, 125: no setuid";
+        EXPECT_EQ(child.stderrText, c.stderrText);
+
+        EXPECT_EQ(readFile(file), c.after);
+        struct stat info;
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.file) << std::oct << (info.st_mode & 07777);
+        if (c.viaLink) {
+            ASSERT_EQ(lstat(link.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced";
+        }
+        // Nothing else was made or left in either directory.
+        std::multiset<std::string> names;
+        for (const char* dir : {"home", "other"})
+            for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+                names.insert(entry.path().string());
+        std::multiset<std::string> want = {file};
+        if (c.viaLink) want.insert(link);
+        EXPECT_EQ(names, want);
+    }
 }
