@@ -67,14 +67,14 @@ struct PictureRow {
     // Builds the screen and gives it whatever input the row is about.
     std::function<std::unique_ptr<Scene>(Stage&)> build;
     int ticks;   // plain updates after build, before the one draw
-    PictureTolerance tolerance;
 };
 
 void PrintTo(const PictureRow& row, std::ostream* os) { *os << row.name; }
 
-// The web line and version are grey 8 x 10 letters: one changed letter is
-// only a few dozen pixels.
-const PictureTolerance smallText{40, 8};
+// The frames come out bit for bit the same in every build here, and one
+// changed letter can be few pixels: G to Q in the grey 8 x 10 web line is 8,
+// O to 0 in 16 x 16 white text 28. The default 40 let both through.
+const PictureTolerance letters{40, 4};
 
 std::unique_ptr<Scene> optionsAtModes(Stage&) {
     display->modes = {{640, 480}, {800, 600}, {1024, 768}};
@@ -88,15 +88,15 @@ S& as(const std::unique_ptr<Scene>& scene) {
 
 const PictureRow rows[] = {
     {"title_play",
-     [](Stage&) { return std::unique_ptr<Scene>(new TitleScreen); }, 20, smallText},
+     [](Stage&) { return std::unique_ptr<Scene>(new TitleScreen); }, 20},
     {"title_options",
      [](Stage& s) {
          std::unique_ptr<Scene> title(new TitleScreen);
          s.down(as<TitleScreen>(title).menu);
          return title;
      },
-     20, smallText},
-    {"options_first_mode", optionsAtModes, 10, {}},
+     20},
+    {"options_first_mode", optionsAtModes, 10},
     {"options_last_mode",
      [](Stage& s) {
          std::unique_ptr<Scene> screen = optionsAtModes(s);
@@ -106,7 +106,7 @@ const PictureRow rows[] = {
          s.right(menu);   // one past the end: stays on the last mode
          return screen;
      },
-     10, {}},
+     10},
     {"options_depth_fullscreen",
      [](Stage& s) {
          std::unique_ptr<Scene> screen = optionsAtModes(s);
@@ -118,15 +118,15 @@ const PictureRow rows[] = {
          s.fire(menu);    // YES
          return screen;
      },
-     10, {}},
+     10},
     {"game_over",
-     [](Stage&) { return std::unique_ptr<Scene>(new GameOver(123450, 7)); }, 10, {}},
+     [](Stage&) { return std::unique_ptr<Scene>(new GameOver(123450, 7)); }, 10},
     {"completed_once",
-     [](Stage&) { return std::unique_ptr<Scene>(new CompletionScreen(1)); }, 10, {}},
+     [](Stage&) { return std::unique_ptr<Scene>(new CompletionScreen(1)); }, 10},
     {"completed_twice",
-     [](Stage&) { return std::unique_ptr<Scene>(new CompletionScreen(2)); }, 10, {}},
+     [](Stage&) { return std::unique_ptr<Scene>(new CompletionScreen(2)); }, 10},
     {"high_scores",
-     [](Stage& s) { return std::unique_ptr<Scene>(new HighScoreScreen(s.knownTable())); }, 10, {}},
+     [](Stage& s) { return std::unique_ptr<Scene>(new HighScoreScreen(s.knownTable())); }, 10},
     {"name_entry",
      [](Stage& s) {
          HighScoreTable& table = s.knownTable();
@@ -137,7 +137,7 @@ const PictureRow rows[] = {
          for (SDL_keysym key : keys) screen->keyPressed(&key);
          return screen;
      },
-     10, {}},
+     10},
 };
 
 class FrontEndPictures : public ScratchDirTest, public ::testing::WithParamInterface<PictureRow> {
@@ -171,11 +171,11 @@ protected:
 TEST_P(FrontEndPictures, Look) {
     const PictureRow& row = GetParam();
     clearScreen();
-    srand(1);
+    srand(1);   // the title's tag line: 20 with this seed
     std::unique_ptr<Scene> scene = row.build(*stage);
     for (int i = 0; i < row.ticks; ++i) scene->update();
     scene->draw();
-    EXPECT_TRUE(matchesReference(std::string("frontend-") + row.name, row.tolerance));
+    EXPECT_TRUE(matchesReference(std::string("frontend-") + row.name, letters));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontEndPictures, ::testing::ValuesIn(rows),
