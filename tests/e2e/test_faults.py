@@ -195,7 +195,15 @@ class NothingCanBeWritten(FrontEndCase):
         game = self.start()
         self.open_options(game)
         self.choose(game, 3)   # ACCEPT: the mode changes, the file cannot be saved
-        self.exit_from_resized_title(game, (1024, 768))
+        self.wait_for_window_size(game, (1024, 768))
+        time.sleep(0.5)
+        self.choose(game, 2)   # EXIT
+        result = game.wait()
+        self.assertEqual(result.returncode, 0, result)
+        # Each save that could not happen says so, and the game goes on.
+        self.assertEqual(result.stderr,
+                         "Couldn't save the options to .kro_options: Permission denied\n"
+                         "Couldn't save the high scores to highscores: Permission denied\n")
         self.assertEqual(self.read_file(".kro_options"), options)
         self.assertEqual(self.read_file("highscores"), CRLF_SCORES.encode())
         self.assertEqual(sorted(os.listdir(self.work)), before)

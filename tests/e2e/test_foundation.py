@@ -1,5 +1,6 @@
 """Start-up and stop of the real game: options, faults, user files."""
 
+import os
 import re
 import time
 import unittest
@@ -146,7 +147,7 @@ class StartAndStop(KroTestCase):
         result = self.run_and_exit("-window", "-nosound")
         self.assertEqual(result.returncode, 0, result)
         self.assertEqual(self.read_file("highscores"), table)
-        self.assertFalse(self.exists("highscores.tmp"))
+        self.assertEqual(sorted(os.listdir(self.work)), ["data", "highscores"])   # no temporary file
 
 
 if __name__ == "__main__":
