@@ -2,10 +2,13 @@
 // redraw of a zero gradient.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
+#include "support/scripted_rand.h"
 #include "world/noise.h"
 
 namespace {
@@ -19,23 +22,41 @@ std::vector<int> drawSome(int n) {
 }  // namespace
 
 TEST(Noise, FirstUseReseedsOnceAndBuildsTheTables) {
+    // The reseed's own rand() draw comes from the queue, so its seed is the
+    // time of day plus this: what the generator yields afterwards tells
+    // whether it was reseeded so, and the tables whether they were built then.
+    const int reseedDraw = 12345;
     noiseInitialised = 0;   // as at program start
+    clearRandQueue();
     srand(7);
-    std::vector<int> unseeded = drawSome(5);
-    srand(7);
+    queueRand({reseedDraw});
+    time_t before = time(nullptr);
     noise2(0.5f, 0.5f);
+    time_t after = time(nullptr);
     EXPECT_EQ(noiseInitialised, 1);
-    // The generator now follows the time-of-day seed, not seed 7.
-    srand(7);
-    drawSome(1);   // the draw the reseed would take
-    EXPECT_NE(drawSome(5), unseeded);
+    EXPECT_EQ(clearRandQueue(), 0);
+    std::vector<int> permutation(noisePermutation, noisePermutation + 514);
+    std::vector<int> next = drawSome(5);
 
-    // Later calls leave the generator alone.
+    bool explained = false;
+    for (time_t t = before; t <= after && !explained; ++t) {
+        srand(static_cast<unsigned>(t) + static_cast<unsigned>(reseedDraw));
+        initNoise();
+        explained = drawSome(5) == next &&
+                    std::equal(permutation.begin(), permutation.end(), noisePermutation);
+    }
+    EXPECT_TRUE(explained) << "the generator and tables do not follow one reseed from the time of day";
+
+    // Later calls neither draw, reseed nor rebuild.
+    permutation.assign(noisePermutation, noisePermutation + 514);
     srand(99);
     std::vector<int> expected = drawSome(5);
     srand(99);
+    queueRand({reseedDraw});
     for (int i = 0; i < 100; ++i) noise2(i * 0.37f, i * 0.11f);
+    EXPECT_EQ(clearRandQueue(), 1) << "a later call drew from rand()";
     EXPECT_EQ(drawSome(5), expected);
+    EXPECT_EQ(std::vector<int>(noisePermutation, noisePermutation + 514), permutation);
 }
 
 TEST(Noise, IsZeroAtEveryLatticePoint) {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/wobbly.h"
 #include "world_fixture.h"
@@ -20,14 +21,6 @@ const char* const scriptNames[] = {
     "EdgePuller", "Spiker", "Agitator", "Boid", "Divider",
 };
 
-int scriptIndex(const char* name)
-{
-    for (int i = 0; i < 25; ++i)
-        if (std::strcmp(scriptNames[i], name) == 0)
-            return i;
-    return -1;
-}
-
 TEST(DudeRegistry, UnknownNamesFailWithoutRepeatingThem)
 {
     for (const char* name : {"grunt", "GRUNT", "", "Grunt ", " Grunt", "Baiter", "Missile", "UFOBullet",
@@ -41,18 +34,15 @@ TEST(DudeRegistry, UnknownNamesFailWithoutRepeatingThem)
     }
 }
 
-TEST(DudeRegistry, RowsAreScriptNamesInTableOrderEachFoundExactly)
+TEST(DudeRegistry, RowsAreExactlyTheScriptNamesInTableOrderEachFound)
 {
-    ASSERT_LE(dudeTypes.size(), 25u);
-    int last = -1;
+    std::vector<std::string> names;
     for (const DudeType& row : dudeTypes) {
-        int index = scriptIndex(row.name);
-        ASSERT_GE(index, 0) << row.name << " is no script name";
-        EXPECT_GT(index, last) << row.name << " is out of order";
-        last = index;
+        names.push_back(row.name);
         ASSERT_NE(row.spawner, nullptr) << row.name;
         EXPECT_EQ(findDudeSpawner(row.name), row.spawner) << row.name;
     }
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(scriptNames), std::end(scriptNames)));
 }
 
 class DudeSpawners : public WorldTest {};
