@@ -53,8 +53,10 @@ class FrontEndCase(KroTestCase):
 
     def setUp(self):
         super().setUp()
+        # The same build makes it: missing, it is a broken build, not a skip.
         if not os.access(PICTURE, os.X_OK):
-            self.skipTest("no picture program at %s" % PICTURE)
+            self.fail("no picture program at %s (built with the game: target frontend_picture)"
+                      % PICTURE)
         self.pictures = tempfile.mkdtemp(prefix="kro-pictures-", dir=self.work)
         self.title_top = window_part(self.picture("title"), 0, 130)
 

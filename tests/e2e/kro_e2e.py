@@ -403,8 +403,9 @@ class KroTestCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
+        # A missing game is a broken build: an error, not a skip.
         if not os.access(BINARY, os.X_OK):
-            raise unittest.SkipTest("no game binary at %s" % BINARY)
+            raise AssertionError("no game binary at %s" % BINARY)
         cls.xserver = XServer()
         cls.display = cls.xserver.start()
 

@@ -64,8 +64,10 @@ class Screenshots(KroTestCase):
     """F12 in a running scene writes an upright BMP and says so."""
 
     def start_scene(self):
+        # The same build makes it: missing, it is a broken build, not a skip.
         if not os.access(SCENE_WINDOW, os.X_OK):
-            self.skipTest("no test program at %s" % SCENE_WINDOW)
+            self.fail("no test program at %s (built with the game: target scene_window)"
+                      % SCENE_WINDOW)
         def start():
             return subprocess.Popen([SCENE_WINDOW], cwd=self.work, env=self.env(),
                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
