@@ -211,12 +211,18 @@ TEST_F(HighScores, UserFilesSaveAsAnOrdinaryUser) {
     const char* const oldScores = "50000 OLD\n";
     const char* const newScores =
         "77777 \n50000 OLD\n9000 \n8000 \n7000 \n6000 \n5000 \n4000 \n3000 \n2000 \n";
+    // Its last row, longer than the new one, drops out: rewritten in place the
+    // file must shrink.
+    const std::string longScores = "50000 OLD\n9000 \n8000 \n7000 \n6000 \n5000 \n4000 \n3000 \n"
+                                   "2000 \n1000 " + std::string(100, 'X') + "\n";
     const char* const oldOptions = "flatout\nwidth 640\n";
     const char* const newOptions = "flatout\nfullscreen\nwidth 800\nheight 600\ndepth 32\n";
     const char* const noSave = "Couldn't save the high scores to highscores: Permission denied\n";
     const char* const noOptionsSave = "Couldn't save the options to .kro_options: Permission denied\n";
     const Case cases[] = {
         {"read-only directory", PlayOneScore, false, 0555, 0644, oldScores, newScores, ""},
+        {"read-only directory, shorter table", PlayOneScore, false, 0555, 0644, longScores.c_str(),
+         newScores, ""},
         {"link elsewhere", PlayOneScore, true, 0755, 0640, oldScores, newScores, ""},
         {"link into a read-only directory", PlayOneScore, true, 0555, 0640, oldScores, newScores, ""},
         {"nothing writable", PlayOneScore, false, 0555, 0444, oldScores, oldScores, noSave},
