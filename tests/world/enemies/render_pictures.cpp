@@ -4,6 +4,7 @@
 // cell, flash, beam or trail shows up as differing pixels.
 #include <GL/gl.h>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -263,12 +264,25 @@ struct PictureRow {
     PictureTolerance tolerance;
 };
 
+// Bodies are flat or smoothly shaded, never antialiased: a rasterizer of
+// another version moves a few edge pixels, not the colours inside. So a
+// tight channel limit, which a hit flash decaying a little faster than it
+// should (0.7 a tick, not 0.8) already exceeds, and a small pixel budget, which
+// a corner moved by two units on a 40-unit body exceeds.
+const PictureTolerance tight{16, 20};
+
 const PictureRow rows[] = {
-    {"chasers", chasers, {}},   {"chasers2", chasers2, {}}, {"shooters", shooters, {}},
-    {"ufo", ufo, {}},           {"mines", mines, {}},       {"snake", snake, {}},
-    {"invaders", invaders, {}}, {"rocks", rocks, {}},       {"zipper", zipper, {}},
-    {"snowblower", snowblower, {}}, {"boss", boss, {}},     {"divider", divider, {}},
+    {"chasers", chasers, tight},     {"chasers2", chasers2, tight}, {"shooters", shooters, tight},
+    {"ufo", ufo, tight},             {"mines", mines, tight},       {"snake", snake, tight},
+    {"invaders", invaders, tight},   {"rocks", rocks, tight},       {"zipper", zipper, tight},
+    {"snowblower", snowblower, tight}, {"boss", boss, tight},       {"divider", divider, tight},
 };
+
+// Failures name the row, not its bytes.
+void PrintTo(const PictureRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class EnemyPictures : public testkit::LevelWindowTest, public ::testing::WithParamInterface<PictureRow> {
 protected:
