@@ -495,6 +495,39 @@ TEST_F(LevelTest, AnyKeyEndsTheDemo)
     EXPECT_TRUE(level->isFinished());
 }
 
+// The demo ends on the real fire button (keyboard or joystick, read through
+// standardController) without any key event; the demo craft's own fire, and
+// fire in a real game, do not end anything.
+TEST_F(LevelTest, RealFireButtonEndsTheDemoOnly)
+{
+    struct Row {
+        bool attract;
+        bool realFire;    // a fire key held on the keyboard the level reads
+        bool craftFire;   // the fire of the controller the craft flies with
+        bool ends;
+    } rows[] = {
+        {true, true, false, true},
+        {true, false, true, false},
+        {true, false, false, false},
+        {false, true, false, false},
+    };
+    StandardController real;
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    standardController = &real;
+    for (const Row& row : rows) {
+        delete level;
+        startLevel(1, row.attract);
+        keys[SDLK_SPACE] = row.realFire;
+        controller->fireHeld = row.craftFire;
+        tick(5);
+        keys[SDLK_SPACE] = 0;
+        EXPECT_EQ(level->state == LevelState::DemoOver, row.ends)
+            << "attract " << row.attract << ", real fire " << row.realFire << ", craft fire " << row.craftFire;
+        EXPECT_EQ(level->isFinished(), row.ends);
+    }
+    standardController = nullptr;
+}
+
 TEST_F(LevelTest, DemoEndsASecondAfterTheCraftIsLostWithoutARestart)
 {
     startLevel(1, true);
