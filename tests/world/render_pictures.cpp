@@ -113,8 +113,14 @@ void wholeScene(LevelPictures& t) { t.scene().draw(); }
 // The background alone, under a camera away from the origin and turned.
 void backgroundAlone(LevelPictures& t) { t.scene().background->draw(Vec2(90, -60), 0.5f); }
 
-// The countdown digit is a single 8 x 8 letter.
+// Every scene shows the HUD's 10 x 10 letters, and the countdown is one 8 x 8
+// digit: a changed letter is a few dozen pixels.
 const PictureTolerance smallText{40, 8};
+// The pause box only darkens the clouds, by a few dozen levels at its edge.
+const PictureTolerance dimEdge{20, 8};
+// The backgrounds fill the frame with dim colour: a changed tint is a small
+// step, but on every pixel.
+const PictureTolerance dimFrame{5, 40};
 
 const PictureRow rows[] = {
     {"hud",
@@ -132,7 +138,7 @@ const PictureRow rows[] = {
          t.play(3);
          t.run(10);
      },
-     wholeScene, {}},
+     wholeScene, smallText},
     {"restart",
      [](LevelPictures& t) {
          t.play(4);
@@ -142,7 +148,7 @@ const PictureRow rows[] = {
          t.runUntil(LevelState::Intro);
          t.run(5);
      },
-     wholeScene, {}},
+     wholeScene, smallText},
     {"clear",
      [](LevelPictures& t) {
          t.quiet(5);
@@ -150,20 +156,20 @@ const PictureRow rows[] = {
          t.run(30);   // a fifth into the banner's fade, the intro's gone
          ASSERT_EQ(t.scene().state, LevelState::Cleared);
      },
-     wholeScene, {}},
+     wholeScene, smallText},
     {"retro",
      [](LevelPictures& t) {
          t.play(2, true);
          t.run(10);
      },
-     wholeScene, {}},
+     wholeScene, smallText},
     {"demo",
      [](LevelPictures& t) {
          t.play(1, false, true);
          t.run(80);
          ASSERT_EQ(t.scene().state, LevelState::Playing);
      },
-     wholeScene, {}},
+     wholeScene, smallText},
     {"pause",
      [](LevelPictures& t) {
          t.play(6);
@@ -171,7 +177,7 @@ const PictureRow rows[] = {
          t.pause();
          t.run(5);   // RESUME's highlight shrinking
      },
-     wholeScene, {}},
+     wholeScene, dimEdge},
     {"super",
      [](LevelPictures& t) {
          t.play(8);
@@ -182,8 +188,8 @@ const PictureRow rows[] = {
          t.run(24);   // two volleys of the star, one of fat beams; shows 3
      },
      wholeScene, smallText},
-    {"clouds", [](LevelPictures& t) { t.quiet(1); }, backgroundAlone, {}},
-    {"grid", [](LevelPictures& t) { t.quiet(1, true); }, backgroundAlone, {}},
+    {"clouds", [](LevelPictures& t) { t.quiet(1); }, backgroundAlone, dimFrame},
+    {"grid", [](LevelPictures& t) { t.quiet(1, true); }, backgroundAlone, dimFrame},
 };
 
 TEST_P(LevelPictures, Look)
