@@ -73,8 +73,8 @@ void PrintTo(const PictureRow& row, std::ostream* os) { *os << row.name; }
 
 // The frames come out bit for bit the same in every build here, and one
 // changed letter can be few pixels: G to Q in the grey 8 x 10 web line is 8,
-// O to 0 in 16 x 16 white text 28. The default 40 let both through.
-const PictureTolerance letters{40, 4};
+// O to 0 in 16 x 16 white text 28.
+const PictureTolerance letters{16, 4};
 
 std::unique_ptr<Scene> optionsAtModes(Stage&) {
     display->modes = {{640, 480}, {800, 600}, {1024, 768}};

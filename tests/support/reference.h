@@ -20,8 +20,8 @@
 #include <string>
 
 struct PictureTolerance {
-    int channel = 40;   // a pixel differs when one channel is off by more
-    int pixels = 40;    // how many pixels may differ
+    int channel = 16;   // a pixel differs when one channel is off by more
+    int pixels = 8;     // how many pixels may differ
 };
 
 ::testing::AssertionResult matchesReference(const std::string& name,

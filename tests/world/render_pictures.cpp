@@ -115,9 +115,9 @@ void backgroundAlone(LevelPictures& t) { t.scene().background->draw(Vec2(90, -60
 
 // Every scene shows the HUD's 10 x 10 letters, and the countdown is one 8 x 8
 // digit: a changed letter is a few dozen pixels.
-const PictureTolerance smallText{40, 8};
+const PictureTolerance smallText{16, 8};
 // The pause box only darkens the clouds, by a few dozen levels at its edge.
-const PictureTolerance dimEdge{20, 8};
+const PictureTolerance dimEdge{16, 8};
 // The backgrounds fill the frame with dim colour: a changed tint is a small
 // step, but on every pixel.
 const PictureTolerance dimFrame{5, 40};
