@@ -12,16 +12,9 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKRO_SANITIZE=ON -DKRO_BENCHMARKS=OFF
 cmake --build build-asan -j "$jobs"
 
-# A private X server on a free display number.
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-# -noreset: a server that resets when its last client leaves refuses the next
-# one for a moment, and test programs come and go all the time.
-Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$fifo" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$fifo"' EXIT
-read -r display_number <"$fifo"
-export DISPLAY=":$display_number"
+. tests/private_x.sh
+start_private_x
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 export SDL_AUDIODRIVER=dummy
 # The leak checker's own record of dynamic TLS blocks goes wrong for Mesa's
 # TLS and sends its thread scan into garbage; left out, the blocks are still

@@ -12,14 +12,10 @@ jobs=${KRO_BENCH_JOBS:-3}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRO_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target kro gl_first_frame bench_world bench_tick bench_sound bench_startup bench_floor
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$fifo" 2>/dev/null &
-xvfb_pid=$!
+. "$root/tests/private_x.sh"
+start_private_x
 out=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$fifo" "$out"' EXIT
-read -r display_number <"$fifo"
-export DISPLAY=":$display_number"
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$out"' EXIT
 export SDL_AUDIODRIVER=dummy
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 unset KRO_BENCH_TICKS

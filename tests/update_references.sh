@@ -10,13 +10,10 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$fifo" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$fifo"' EXIT
-read -r display_number <"$fifo"
-export DISPLAY=":$display_number" SDL_AUDIODRIVER=dummy KRO_UPDATE_REFERENCES=1
+. tests/private_x.sh
+start_private_x
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+export SDL_AUDIODRIVER=dummy KRO_UPDATE_REFERENCES=1
 
 ctest --test-dir build -R "Pictures.*${1:-}" --output-on-failure
 git status --short tests/reference

@@ -146,11 +146,7 @@ protected:
         ScratchDirTest::SetUp();
         if (HasFatalFailure()) return;
         savedOptions = options;
-        options = Options();
-        options.width = 640;
-        options.height = 480;
-        options.depth = 32;
-        options.fullscreen = false;
+        pinPictureOptions();
         std::string error;
         ASSERT_TRUE(openGLWindow(640, 480, &error)) << error;
         textures.load(true, false, false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/options.h"
 #include "support/glwindow.h"
 #include "tools/pngwrite.h"
 
@@ -86,6 +87,14 @@ bool writePicture(const std::string& path, const Picture& p) {
 bool updatingReferences() {
     const char* value = getenv("KRO_UPDATE_REFERENCES");
     return value && *value && std::strcmp(value, "0") != 0;
+}
+
+void pinPictureOptions() {
+    options = Options();
+    options.width = 640;
+    options.height = 480;
+    options.depth = 32;
+    options.fullscreen = false;
 }
 
 ::testing::AssertionResult matchesReference(const std::string& name, PictureTolerance tolerance) {

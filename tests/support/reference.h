@@ -29,3 +29,7 @@ struct PictureTolerance {
 
 // True while the references are being written, not checked.
 bool updatingReferences();
+
+// The options every picture is drawn with: the defaults, in a 640 x 480,
+// 32-bit window. The caller keeps and restores the old record.
+void pinPictureOptions();

@@ -76,11 +76,7 @@ protected:
     void SetUp() override
     {
         savedOptions = options;
-        options = Options();
-        options.width = 640;
-        options.height = 480;
-        options.depth = 32;
-        options.fullscreen = false;
+        pinPictureOptions();
         savedStandard = standardController;
         savedMenu = menuController;
         standardController = nullptr;   // the demo quits on its fire button

@@ -289,11 +289,7 @@ protected:
     void SetUp() override
     {
         savedOptions = options;
-        options = Options();
-        options.width = 640;
-        options.height = 480;
-        options.depth = 32;
-        options.fullscreen = false;
+        pinPictureOptions();
         savedWave = waveInvaderCount;
         savedBossMissiles = bossMissileCounter;
         bossMissileCounter = 0;
