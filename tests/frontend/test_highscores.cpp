@@ -3,7 +3,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -161,22 +160,16 @@ TEST_F(HighScores, UnreadableFileIsKeptAndNotOverwritten) {
     ASSERT_EQ(chmod("highscores", 0), 0);
     ASSERT_EQ(chmod(scratch.c_str(), 0777), 0);
     // Root reads anything; the table runs in a child as an ordinary user.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    ChildResult child = runInChild([] {
         int code = 0;
         {
             HighScoreTable table;
             if (table.rows[0].score != 10000 || table.rows[0].name != "ABCD") code = 1;
             if (table.writable) code = 2;
         }
-        _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not the defaults, 2: would overwrite, 3: no setuid";
+        return code;
+    }, true);
+    EXPECT_EQ(child.code, 0) << "1: not the defaults, 2: would overwrite, 125: no setuid";
     ASSERT_EQ(chmod("highscores", 0644), 0);
     EXPECT_EQ(readFile("highscores"), "123 PRECIOUS\n");
 }
