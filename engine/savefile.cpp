@@ -70,6 +70,23 @@ SaveResult rewriteInPlace(const std::string& target, const std::string& bytes) {
     return {error == 0, error};
 }
 
+// A device, pipe or socket takes the bytes as they are: replacing it would
+// put a plain file where the node was (as root even /dev/null). Opened
+// without waiting, so a pipe nobody reads fails at once with ENXIO.
+SaveResult writeThrough(const std::string& target, const std::string& bytes) {
+    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {false, errno};
+    int error = 0;
+    // Writes may wait for a slow reader once the pipe is open.
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+    // Such a node can't be cut to length, and fsync says EINVAL when it
+    // can't be synced: neither means the bytes were lost.
+    if (!error && (!writeAll(fd, bytes) || (fsync(fd) != 0 && errno != EINVAL))) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    return {error == 0, error};
+}
+
 }  // namespace
 
 SaveResult saveFile(const std::string& path, const std::string& bytes) {
@@ -78,8 +95,10 @@ SaveResult saveFile(const std::string& path, const std::string& bytes) {
 
     mode_t mode;
     struct stat info;
-    if (stat(target.c_str(), &info) == 0) {
+    const bool exists = stat(target.c_str(), &info) == 0;
+    if (exists) {
         if (S_ISDIR(info.st_mode)) return {false, EISDIR};
+        if (!S_ISREG(info.st_mode)) return writeThrough(target, bytes);
         mode = info.st_mode & 07777;
     } else {
         // What fopen() would have given a new file.
@@ -99,7 +118,13 @@ SaveResult saveFile(const std::string& path, const std::string& bytes) {
         if (refusedByDirectory(error)) return rewriteInPlace(target, bytes);
         return {false, error};
     }
+    // The old file's owner and group: a player's file saved by a game run as
+    // root stays theirs.
+    if (exists && fchown(fd, info.st_uid, info.st_gid) != 0) {
+        // An ordinary user may not give a file away; the new one is theirs.
+    }
     int error = 0;
+    // The mode goes after the owner, which may clear set-id bits.
     if (!writeAll(fd, bytes) || fchmod(fd, mode) != 0 || fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && !error) error = errno;
     if (error) {

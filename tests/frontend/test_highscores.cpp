@@ -11,6 +11,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/options.h"
 #include "frontend/highscores.h"
@@ -200,6 +201,7 @@ TEST_F(HighScores, UserFilesSaveAsAnOrdinaryUser) {
         const char* before;
         const char* after;
         const char* stderrText;
+        const char* linkTo = nullptr;   // home/<name> links here instead; no file is made
     };
     const char* const oldScores = "50000 OLD\n";
     const char* const newScores =
@@ -232,6 +234,9 @@ TEST_F(HighScores, UserFilesSaveAsAnOrdinaryUser) {
          newOptions, ""},
         {"options, nothing writable", SaveTheOptions, false, 0555, 0444, oldOptions, oldOptions,
          noOptionsSave},
+        // The player keeps no scores. Safe with the real device only because
+        // this user may make no file in /dev, so a fault can't replace it.
+        {"link to /dev/null", PlayOneScore, true, 0755, 0, nullptr, nullptr, "", "/dev/null"},
     };
     namespace fs = std::filesystem;
     const bool root = geteuid() == 0;
@@ -244,18 +249,28 @@ TEST_F(HighScores, UserFilesSaveAsAnOrdinaryUser) {
         fs::remove_all("other");
         ASSERT_EQ(mkdir("home", 0755), 0);
         ASSERT_EQ(mkdir("other", 0755), 0);
-        const std::string file = std::string(c.viaLink ? "other/" : "home/") + name;
+        const std::string file =
+            c.linkTo ? c.linkTo : std::string(c.viaLink ? "other/" : "home/") + name;
         const std::string link = std::string("home/") + name;
-        writeFile(file, c.before);
-        if (c.viaLink) {
-            ASSERT_EQ(symlink((std::string("../") + file).c_str(), link.c_str()), 0);
+        // Never the real file a row links to: only what the row makes here.
+        std::vector<std::string> ours = {"home", "other"};
+        if (c.linkTo) {
+            ASSERT_EQ(symlink(c.linkTo, link.c_str()), 0);
+        } else {
+            writeFile(file, c.before);
+            if (c.viaLink) {
+                ASSERT_EQ(symlink((std::string("../") + file).c_str(), link.c_str()), 0);
+            }
+            ours.push_back(file);
         }
-        for (const char* path : {"home", "other", file.c_str()}) {
+        for (const std::string& path : ours) {
             if (root) {
-                ASSERT_EQ(chown(path, 65534, 65534), 0) << path;
+                ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
             }
         }
-        ASSERT_EQ(chmod(file.c_str(), c.file), 0);
+        if (!c.linkTo) {
+            ASSERT_EQ(chmod(file.c_str(), c.file), 0);
+        }
         ASSERT_EQ(chmod(c.viaLink ? "other" : "home", c.directory), 0);
 
         ChildResult child = runInChild([&c] {
@@ -283,10 +298,14 @@ TEST_F(HighScores, UserFilesSaveAsAnOrdinaryUser) {
         EXPECT_EQ(child.code, 0) << "1: the unreadable file was read, 4: no home, 125: no setuid";
         EXPECT_EQ(child.stderrText, c.stderrText);
 
-        EXPECT_EQ(readFile(file), c.after);
         struct stat info;
         ASSERT_EQ(stat(file.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, c.file) << std::oct << (info.st_mode & 07777);
+        if (c.linkTo) {
+            EXPECT_TRUE(S_ISCHR(info.st_mode)) << c.linkTo << " is no longer a device";
+        } else {
+            EXPECT_EQ(readFile(file), c.after);
+            EXPECT_EQ(info.st_mode & 07777, c.file) << std::oct << (info.st_mode & 07777);
+        }
         if (c.viaLink) {
             ASSERT_EQ(lstat(link.c_str(), &info), 0);
             EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced";
@@ -296,7 +315,8 @@ TEST_F(HighScores, UserFilesSaveAsAnOrdinaryUser) {
         for (const char* dir : {"home", "other"})
             for (const fs::directory_entry& entry : fs::directory_iterator(dir))
                 names.insert(entry.path().string());
-        std::multiset<std::string> want = {file};
+        std::multiset<std::string> want;
+        if (!c.linkTo) want.insert(file);
         if (c.viaLink) want.insert(link);
         EXPECT_EQ(names, want);
     }
