@@ -44,6 +44,19 @@ def bright_pixels(image, left, top, right, bottom, level=180):
     return count
 
 
+def highlight_row(image):
+    """The mean row of the selected menu item, drawn in yellow to orange
+    (the other items are white), or None when none shows."""
+    stride = image.width * 3
+    total = count = 0
+    for y in range(HEIGHT):
+        line = image.rgb[y * stride:y * stride + WIDTH * 3]
+        n = sum(1 for r, b in zip(line[0::3], line[2::3]) if r > 150 and b < 80)
+        total += n * y
+        count += n
+    return total / count if count > 20 else None
+
+
 def shows_level(image):
     """The level's HUD ("LEVEL: 1  SCORE: ...") in white along the top left."""
     return bright_pixels(image, 20, 10, 280, 21) > 40
@@ -140,6 +153,23 @@ class FrontEndCase(KroTestCase):
         """Picks a menu item by moving down from the first one."""
         for _ in range(downs):
             self.press(game, "Down")
+            time.sleep(0.05)
+        self.press(game, "Return")
+
+    def choose_option(self, game, downs):
+        """choose on the options screen, each move seen before the next key.
+        The first arrows it draws cost llvmpipe a new shader, a frame of up
+        to a fifth of a second: a release and the next press inside it fall
+        between two reads of the keys, and the two presses count as one."""
+        for _ in range(downs):
+            before = highlight_row(self.screenshot())
+            self.assertIsNotNone(before, "no selected item on the options screen")
+            self.press(game, "Down")
+
+            def moved(image, before=before):
+                row = highlight_row(image)
+                return row is not None and row - before > 15
+            self.wait_for(game, moved, "the selection to move down", timeout=10)
             time.sleep(0.05)
         self.press(game, "Return")
 

@@ -194,7 +194,7 @@ class NothingCanBeWritten(FrontEndCase):
         self.addCleanup(os.chmod, self.work, 0o755)
         game = self.start()
         self.open_options(game)
-        self.choose(game, 3)   # ACCEPT: the mode changes, the file cannot be saved
+        self.choose_option(game, 3)   # ACCEPT: the mode changes, the file cannot be saved
         self.wait_for_window_size(game, (1024, 768))
         time.sleep(0.5)
         self.choose(game, 2)   # EXIT

@@ -34,7 +34,7 @@ class TitleAndOptions(FrontEndCase):
         self.open_options(game)
         # The window's 640x480 is not a full-screen mode of this X screen, so
         # the menu offers the first one that is (the screen's own size).
-        self.choose(game, 3)   # ACCEPT
+        self.choose_option(game, 3)   # ACCEPT
         saved = "# my settings\nnosound\nwindow\nwidth 1024\nheight 768\ndepth 32\n"
         deadline = time.monotonic() + 10
         while self.read_text(".kro_options") != saved and time.monotonic() < deadline:
@@ -47,11 +47,11 @@ class TitleAndOptions(FrontEndCase):
         self.write_file(".kro_options", before)
         game = self.start()
         self.open_options(game)
-        self.choose(game, 1)   # BIT DEPTH: 16
+        self.choose_option(game, 1)   # BIT DEPTH: 16
         time.sleep(0.1)
-        self.choose(game, 1)   # FULLSCREEN: YES
+        self.choose_option(game, 1)   # FULLSCREEN: YES
         time.sleep(0.1)
-        self.choose(game, 2)   # CANCEL
+        self.choose_option(game, 2)   # CANCEL
         self.wait_for_title(game)
         self.assertEqual(self.window_size(game), (WIDTH, HEIGHT))
         self.assertEqual(self.read_file(".kro_options"), before)
