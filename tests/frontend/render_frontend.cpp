@@ -34,31 +34,8 @@ protected:
         ScratchDirTest::TearDown();
     }
 
-    // Moves the selection down n items, one fresh press each.
-    void down(OptionsMenu& menu, int n) {
-        for (int i = 0; i < n; ++i) {
-            hand.y = -1;
-            menu.update();
-            hand.y = 0;
-            menu.update();
-        }
-    }
-    void push(OptionsMenu& menu, float x) {
-        hand.x = x;
-        menu.update();
-        hand.x = 0;
-        menu.update();
-    }
-    void fire(OptionsMenu& menu) {
-        hand.firing = true;
-        menu.update();
-        hand.firing = false;
-        menu.update();
-    }
-
     Options savedOptions;
     ScreenInput input;
-    HandController& hand = input.hand;
     SoundLog& sound = input.sound;
 };
 
@@ -88,13 +65,13 @@ TEST_F(OnScreen, OptionsOpenOnTheCurrentModeOrTheFirstOne) {
 TEST_F(OnScreen, ResolutionStopsAtTheEndsButAlwaysSounds) {
     display->modes = {{640, 480}, {800, 600}};
     OptionsMenu menu;
-    push(menu, -1);
+    input.push(menu, -1);
     EXPECT_EQ(menu.modeIndex, 0);
-    push(menu, 1);
-    push(menu, 1);
+    input.push(menu, 1);
+    input.push(menu, 1);
     EXPECT_EQ(menu.modeIndex, 1);
     EXPECT_EQ(sound.played, std::vector<int>({0, 0, 0}));
-    fire(menu);   // fire on RESOLUTION does nothing
+    input.fire(menu);   // fire on RESOLUTION does nothing
     EXPECT_EQ(menu.modeIndex, 1);
     EXPECT_EQ(sound.played.size(), 3u);
     EXPECT_FALSE(menu.done);
@@ -102,15 +79,15 @@ TEST_F(OnScreen, ResolutionStopsAtTheEndsButAlwaysSounds) {
 
 TEST_F(OnScreen, DepthAndFullscreenToggleByFireOrEitherSide) {
     OptionsMenu menu;
-    down(menu, 1);   // BIT DEPTH
-    fire(menu);
+    input.down(menu, 1);   // BIT DEPTH
+    input.fire(menu);
     EXPECT_EQ(menu.depth, 16);
-    push(menu, -1);
+    input.push(menu, -1);
     EXPECT_EQ(menu.depth, 32);
-    down(menu, 1);   // FULLSCREEN
-    push(menu, 1);
+    input.down(menu, 1);   // FULLSCREEN
+    input.push(menu, 1);
     EXPECT_TRUE(menu.fullscreen);
-    fire(menu);
+    input.fire(menu);
     EXPECT_FALSE(menu.fullscreen);
     // Two moves of the selection (effect 1) and four changes (effect 0).
     EXPECT_EQ(sound.played, std::vector<int>({1, 0, 0, 1, 0, 0}));
@@ -120,10 +97,10 @@ TEST_F(OnScreen, AcceptSwitchesTheModeAndSavesIt) {
     writeFile(".kro_options", "# mine\nnosound\nwidth 320\n");
     display->modes = {{640, 480}, {800, 600}, {1024, 768}};
     OptionsMenu menu;
-    push(menu, 1);   // 800 x 600
-    down(menu, 3);   // ACCEPT
+    input.push(menu, 1);   // 800 x 600
+    input.down(menu, 3);   // ACCEPT
     sound.played.clear();
-    fire(menu);
+    input.fire(menu);
     EXPECT_TRUE(menu.done);
     EXPECT_TRUE(sound.played.empty());
     EXPECT_EQ(display->getSize(), (VideoMode{800, 600}));
@@ -138,12 +115,12 @@ TEST_F(OnScreen, AcceptOfARefusedModeKeepsTheOldOneAndSavesNothing) {
     // Far bigger than the X screen: no full-screen mode can hold it.
     display->modes = {{640, 480}, {4000, 3000}};
     OptionsMenu menu;
-    push(menu, 1);
-    down(menu, 2);   // FULLSCREEN
-    fire(menu);
+    input.push(menu, 1);
+    input.down(menu, 2);   // FULLSCREEN
+    input.fire(menu);
     ASSERT_TRUE(menu.fullscreen);
-    down(menu, 1);   // ACCEPT
-    fire(menu);
+    input.down(menu, 1);   // ACCEPT
+    input.fire(menu);
     EXPECT_TRUE(menu.done);
     EXPECT_EQ(display->getSize(), (VideoMode{640, 480}));
     EXPECT_FALSE(display->isFullscreen());
@@ -155,13 +132,13 @@ TEST_F(OnScreen, AcceptOfARefusedModeKeepsTheOldOneAndSavesNothing) {
 TEST_F(OnScreen, CancelLeavesEverythingAsItWas) {
     display->modes = {{640, 480}, {800, 600}};
     OptionsMenu menu;
-    push(menu, 1);
-    down(menu, 1);
-    fire(menu);      // 16 bits
-    down(menu, 1);
-    fire(menu);      // full screen
-    down(menu, 2);   // CANCEL
-    fire(menu);
+    input.push(menu, 1);
+    input.down(menu, 1);
+    input.fire(menu);      // 16 bits
+    input.down(menu, 1);
+    input.fire(menu);      // full screen
+    input.down(menu, 2);   // CANCEL
+    input.fire(menu);
     EXPECT_TRUE(menu.done);
     EXPECT_EQ(display->getSize(), (VideoMode{640, 480}));
     EXPECT_EQ(display->getDepth(), 32);

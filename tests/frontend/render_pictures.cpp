@@ -30,28 +30,8 @@ namespace {
 // high-score table, which lives in the scratch directory.
 struct Stage {
     ScreenInput input;
-    HandController& hand = input.hand;
     std::unique_ptr<HighScoreTable> table;
 
-    // One fresh press and its release: two menu ticks.
-    void down(Menu& menu) {
-        hand.y = -1;
-        menu.update();
-        hand.y = 0;
-        menu.update();
-    }
-    void right(Menu& menu) {
-        hand.x = 1;
-        menu.update();
-        hand.x = 0;
-        menu.update();
-    }
-    void fire(Menu& menu) {
-        hand.firing = true;
-        menu.update();
-        hand.firing = false;
-        menu.update();
-    }
     // Known names and scores, none of them the built-in defaults.
     HighScoreTable& knownTable() {
         writeFile("highscores",
@@ -92,7 +72,7 @@ const PictureRow rows[] = {
     {"title_options",
      [](Stage& s) {
          std::unique_ptr<Scene> title(new TitleScreen);
-         s.down(as<TitleScreen>(title).menu);
+         s.input.down(as<TitleScreen>(title).menu);
          return title;
      },
      20},
@@ -101,9 +81,9 @@ const PictureRow rows[] = {
      [](Stage& s) {
          std::unique_ptr<Scene> screen = optionsAtModes(s);
          OptionsMenu& menu = as<OptionsScreen>(screen).menu;
-         s.right(menu);
-         s.right(menu);
-         s.right(menu);   // one past the end: stays on the last mode
+         s.input.push(menu, 1);
+         s.input.push(menu, 1);
+         s.input.push(menu, 1);   // one past the end: stays on the last mode
          return screen;
      },
      10},
@@ -111,11 +91,11 @@ const PictureRow rows[] = {
      [](Stage& s) {
          std::unique_ptr<Scene> screen = optionsAtModes(s);
          OptionsMenu& menu = as<OptionsScreen>(screen).menu;
-         s.right(menu);   // 800 x 600
-         s.down(menu);    // BIT DEPTH
-         s.fire(menu);    // 16
-         s.down(menu);    // FULLSCREEN
-         s.fire(menu);    // YES
+         s.input.push(menu, 1);   // 800 x 600
+         s.input.down(menu);    // BIT DEPTH
+         s.input.fire(menu);    // 16
+         s.input.down(menu);    // FULLSCREEN
+         s.input.fire(menu);    // YES
          return screen;
      },
      10},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/controller.h"
+#include "engine/menu.h"
 #include "sound/soundmgr.h"
 
 struct HandController : Controller {
@@ -41,6 +42,28 @@ struct ScreenInput {
     void relatch() {
         delete menuController;
         menuController = new LatchedController(&hand);
+    }
+
+    // Each a fresh press and its release: two menu ticks.
+    void down(Menu& menu, int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            hand.y = -1;
+            menu.update();
+            hand.y = 0;
+            menu.update();
+        }
+    }
+    void push(Menu& menu, float x) {
+        hand.x = x;
+        menu.update();
+        hand.x = 0;
+        menu.update();
+    }
+    void fire(Menu& menu) {
+        hand.firing = true;
+        menu.update();
+        hand.firing = false;
+        menu.update();
     }
 
     HandController hand;
