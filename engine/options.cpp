@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "engine/numbers.h"
 #include "engine/paths.h"
 #include "engine/savefile.h"
+#include "engine/textfile.h"
 #include "engine/wobbly.h"
 
 Options options;
@@ -26,6 +26,20 @@ void saveFailed(const std::string& path, int error) {
 int numberValue(const std::vector<std::string>& words) {
     if (words.size() < 2) throw Wobbly("Missing value for option '%s'", words[0].c_str());
     return readInt(words[1]);
+}
+
+// The file's lines as getline gives them: a last line without its line end
+// still counts, nothing after the last line end does.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 bool isVideoKeyword(const std::string& word) {
@@ -53,9 +67,12 @@ void applyOption(Options& opts, const std::vector<std::string>& words) {
 }
 
 void loadOptions(Options& opts, int argc, char** argv) {
-    std::ifstream file(optionsPath());
-    std::string line;
-    while (file && std::getline(file, line)) {
+    // Missing or unreadable, the file is passed over; what was read before a
+    // read failed still counts.
+    const std::string path = optionsPath();
+    TextFile file = readTextFile(path);
+    if (file.tooLarge) throw Wobbly("%s: %s", path.c_str(), fileTooLargeText);
+    for (const std::string& line : linesOf(file.bytes)) {
         std::vector<std::string> words;
         tokenize(line, words);
         if (!words.empty()) applyOption(opts, words);
@@ -75,35 +92,18 @@ void saveOptions(const Options& opts) {
     const std::string path = optionsPath();
 
     // Keep every line the user wrote except the video ones we replace.
-    std::vector<std::string> kept;
-    FILE* old = fopen(path.c_str(), "r");
-    if (old) {
-        std::string line;
-        int c;
-        bool any = false;
-        while ((c = getc(old)) != EOF) {
-            any = true;
-            if (c == '\n') {
-                kept.push_back(line);
-                line.clear();
-                any = false;
-            } else {
-                line += static_cast<char>(c);
-            }
-        }
-        if (any) kept.push_back(line);
-        bool failed = ferror(old);
-        int error = errno;
-        fclose(old);
-        if (failed) {
-            saveFailed(path, error);
-            return;
-        }
-    } else if (errno != ENOENT) {
+    TextFile old = readTextFile(path);
+    if (!old.opened && old.error != ENOENT) {
         // There but unreadable: rewriting it would drop its other lines.
-        saveFailed(path, errno);
+        saveFailed(path, old.error);
         return;
     }
+    if (old.opened && (old.error || old.tooLarge)) {
+        // Lines past the bound would be lost the same way.
+        saveFailed(path, old.error ? old.error : EFBIG);
+        return;
+    }
+    std::vector<std::string> kept = linesOf(old.bytes);
     for (size_t i = 0; i < kept.size();) {
         std::vector<std::string> words;
         tokenize(kept[i], words);

@@ -8,6 +8,7 @@
 #include "engine/numbers.h"
 #include "engine/paths.h"
 #include "engine/savefile.h"
+#include "engine/textfile.h"
 
 namespace {
 
@@ -52,24 +53,22 @@ HighScoreTable::~HighScoreTable() {
 }
 
 bool HighScoreTable::load() {
-    FILE* file = fopen(highScorePath().c_str(), "rb");
-    if (!file) {
+    // Past the bound the rows come from what was read, as a table that reads
+    // ten rows would: an endless device gives none.
+    TextFile file = readTextFile(highScorePath());
+    if (!file.opened) {
         // A file that is there but unreadable must survive the exit.
-        if (errno != ENOENT) {
+        if (file.error != ENOENT) {
             writable = false;
-            readError = errno;
+            readError = file.error;
         }
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    if (ferror(file)) {
+    if (file.error) {
         writable = false;
-        readError = errno;
+        readError = file.error;
     }
-    fclose(file);
+    const std::string& text = file.bytes;
 
     size_t pos = 0;
     const size_t end = text.size();

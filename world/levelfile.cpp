@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/numbers.h"
+#include "engine/textfile.h"
 #include "engine/wobbly.h"
 
 std::vector<LevelDef> levelDefinitions;
@@ -19,40 +20,31 @@ bool isBlank(char c) {
 }  // namespace
 
 LevelFileReader::LevelFileReader(const std::string& path, std::vector<LevelDef>& list)
-    : fileName(path), lineNumber(0), stream(nullptr), out(list) {
-    stream = fopen(fileName.c_str(), "r");
-    if (!stream) error("Couldn't open file");
-    try {
-        std::string line;
-        std::vector<std::string> words;
-        for (;;) {
-            line.clear();
-            int c;
-            bool got = false;
-            while ((c = getc(stream)) != EOF) {
-                got = true;
-                if (c == '\n') break;
-                line += static_cast<char>(c);
-            }
-            if (ferror(stream)) error("Couldn't read file");
-            if (!got) break;
-            ++lineNumber;
-            words.clear();
-            tokenize(line, words);
-            parseLine(words);
-            if (c == EOF) break;
+    : fileName(path), lineNumber(0), out(list) {
+    const TextFile file = readTextFile(fileName);
+    if (!file.opened) error("Couldn't open file");
+    const std::string& text = file.bytes;
+    std::string line;
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            // What follows the last line end: a last line without one, or
+            // the line at which reading stopped.
+            if (file.error) error("Couldn't read file");
+            if (start == text.size() && !file.tooLarge) break;
+            end = text.size();
         }
-    } catch (...) {
-        fclose(stream);
-        stream = nullptr;
-        throw;
+        ++lineNumber;
+        if (end == text.size() && file.tooLarge) error(fileTooLargeText);
+        line.assign(text, start, end - start);
+        words.clear();
+        tokenize(line, words);
+        parseLine(words);
+        if (end == text.size()) break;
+        start = end + 1;
     }
-    fclose(stream);
-    stream = nullptr;
-}
-
-LevelFileReader::~LevelFileReader() {
-    if (stream) fclose(stream);
 }
 
 void LevelFileReader::tokenize(const std::string& line, std::vector<std::string>& words) {

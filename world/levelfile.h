@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,6 @@ extern std::vector<LevelDef> levelDefinitions;
 class LevelFileReader {
 public:
     LevelFileReader(const std::string& fileName, std::vector<LevelDef>& out);
-    ~LevelFileReader();
     LevelFileReader(const LevelFileReader&) = delete;
     LevelFileReader& operator=(const LevelFileReader&) = delete;
 
@@ -35,7 +33,6 @@ public:
 
     const std::string& fileName;
     int lineNumber;
-    FILE* stream;
     std::vector<LevelDef>& out;
 };
 

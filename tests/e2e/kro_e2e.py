@@ -53,7 +53,8 @@ The working directory
 Running the game
     ``self.run_kro(*args, timeout=30, env=None)`` runs the binary to its end
     and returns a ``Result`` with ``returncode``, ``stdout``, ``stderr``
-    (text, decoded with surrogateescape so odd bytes survive). A run that
+    (text, decoded with surrogateescape so odd bytes survive) and
+    ``peak_kb``, the run's peak resident memory in KB. A run that
     outlives the timeout is killed and fails the test with what it printed.
     SDL_AUDIODRIVER is "dummy" and DISPLAY the private server unless ``env``
     overrides them.
@@ -100,10 +101,11 @@ BINARY = os.environ.get("KRO_BINARY") or os.path.join(BINARY_DIR, "kro")
 class Result:
     """What a finished run of the game left behind."""
 
-    def __init__(self, returncode, stdout, stderr):
+    def __init__(self, returncode, stdout, stderr, peak_kb=None):
         self.returncode = returncode
         self.stdout = stdout
         self.stderr = stderr
+        self.peak_kb = peak_kb   # the run's peak resident memory (run_kro only)
 
     def __repr__(self):
         return "Result(returncode=%r, stdout=%r, stderr=%r)" % (
@@ -479,14 +481,31 @@ class KroTestCase(unittest.TestCase):
         return env
 
     def run_kro(self, *args, timeout=30, env=None):
-        try:
-            done = subprocess.run([BINARY] + list(args), cwd=self.work, env=self.env(env),
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, timeout=timeout)
-        except subprocess.TimeoutExpired as e:
-            self.fail("kro %s did not end within %s s; stdout %r, stderr %r"
-                      % (" ".join(args), timeout, _decode(e.stdout), _decode(e.stderr)))
-        return Result(done.returncode, _decode(done.stdout), _decode(done.stderr))
+        # Output to files and the process reaped here with wait4, which
+        # gives its peak memory; a pipe could fill while nobody reads it.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            process = subprocess.Popen([BINARY] + list(args), cwd=self.work, env=self.env(env),
+                                       stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            deadline = time.monotonic() + timeout
+            while True:
+                pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+                if pid:
+                    break
+                if time.monotonic() > deadline:
+                    process.kill()
+                    os.wait4(process.pid, 0)
+                    process.returncode = -signal.SIGKILL
+                    out.seek(0)
+                    err.seek(0)
+                    self.fail("kro %s did not end within %s s; stdout %r, stderr %r"
+                              % (" ".join(args), timeout, _decode(out.read()),
+                                 _decode(err.read())))
+                time.sleep(0.01)
+            process.returncode = os.waitstatus_to_exitcode(status)
+            out.seek(0)
+            err.seek(0)
+            return Result(process.returncode, _decode(out.read()), _decode(err.read()),
+                          usage.ru_maxrss)
 
     def start_kro(self, *args, env=None):
         process = subprocess.Popen([BINARY] + list(args), cwd=self.work, env=self.env(env),

@@ -10,19 +10,28 @@ standard error. The high-score file is left as it was, or written in full.
 
 import os
 import signal
+import stat
 import time
 import unittest
 
-from frontend_e2e import DEADLY_LEVEL, EMPTY_LEVELS, LOW_SCORES, FrontEndCase, window_part
+from frontend_e2e import (DEADLY_LEVEL, DEFAULT_SCORES, EMPTY_LEVELS, LOW_SCORES, FrontEndCase,
+                          window_part)
 import kro_e2e
-from kro_e2e import SOURCE_DIR
+from kro_e2e import SOURCE_DIR, KroTestCase
 
 # A table written with CR LF line ends: a game that writes the table on its
 # way out turns them into plain line ends, one that never built it leaves them.
 CRLF_SCORES = LOW_SCORES.replace("\n", "\r\n")
 # LOW_SCORES after a 0-point game took row 5, its name not typed yet.
+# A 1 GiB table of one row, then zeros, as the game writes it back.
+TABLE_FROM_BIG = "90000 BIG\n" + "".join("%d \n" % (9000 - 1000 * i) for i in range(9))
 ENTERED_SCORES = LOW_SCORES.replace("-10 FAY\n", "0 \n-10 FAY\n").replace("-50 JOE\n", "")
 WAVES = ["sine.raw", "square.raw", "triangle.raw", "sawtooth.raw"]
+GIB = 1 << 30
+TOO_LARGE = "File too large (over 1 MiB)"
+# Far below what reading a 1 GiB file whole would take, well above a start
+# to the first frame with a drawn window.
+PEAK_KB = 400 * 1024
 
 
 def restore(case, name):
@@ -100,6 +109,10 @@ class DataFiles(FrontEndCase):
             ("truncated", cut, "data/levels (line %d): Syntax error" % line),
             ("garbled", b"\x89\x00\xff\xfe<garbage>\n" + script,
              "data/levels (line 1): Missing LEVEL keyword"),
+            # The whole script, then a comment running on to 1 GiB in a sparse
+            # file: the reader stops at its bound, on that line.
+            ("over-long", script + b"\n# ",
+             "data/levels (line %d): %s" % (script.count(b"\n") + 2, TOO_LARGE)),
         ]
         for how, contents, message in cases:
             with self.subTest(fault=how):
@@ -108,10 +121,13 @@ class DataFiles(FrontEndCase):
                     self.remove_file("data/levels")
                 else:
                     self.write_file("data/levels", contents)
+                if how == "over-long":
+                    os.truncate(self.path("data/levels"), GIB)
                 result = self.run_kro("-window", "-nosound")
                 self.assertEqual(result.returncode, 1, result)
                 self.assertEqual(result.stderr, "Exception:\n%s\n" % message)
                 self.assertEqual(self.read_text("highscores"), LOW_SCORES)
+                self.assertLess(result.peak_kb, PEAK_KB, "read far past the bound")
 
     def test_wave_tables_leave_the_game_running_silent(self):
         for name in WAVES:
@@ -147,6 +163,73 @@ class DataFiles(FrontEndCase):
                         self.assertNotIn("running silent", result.stdout)
                     self.assertEqual(self.read_text("highscores"), LOW_SCORES)
                     restore(self, name)
+
+
+class UserFilesPastTheBound(KroTestCase):
+    """The player's files as a 1 GiB file, a device that never ends or a pipe
+    that nobody writes: the start reaches its first frame, or its error, in
+    about the memory of a normal start, and nothing waits."""
+
+    def make(self, name, how):
+        path = self.path(name)
+        if os.path.lexists(path):
+            os.unlink(path)
+        if how == "endless device":
+            try:
+                os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 5))
+            except OSError as e:
+                self.fail("mknod refused a stand-in device (this row needs root): %s" % e)
+        elif how == "FIFO":
+            os.mkfifo(path)
+        else:
+            self.write_file(name, how)
+            os.truncate(path, GIB)
+
+    def node(self, name):
+        info = os.lstat(self.path(name))
+        if stat.S_ISCHR(info.st_mode):
+            return "char %d,%d" % (os.major(info.st_rdev), os.minor(info.st_rdev))
+        if stat.S_ISFIFO(info.st_mode):
+            return "fifo"
+        return self.read_text(name) if info.st_size < 4096 else "%d bytes" % info.st_size
+
+    def first_frame(self):
+        return self.run_kro("-window", "-nosound", "-width", "640", "-height", "480",
+                            timeout=20, env={"KRO_EXIT_AFTER_FIRST_FRAME": "1"})
+
+    def test_start_is_bounded_and_never_waits(self):
+        normal = self.first_frame()
+        self.assertEqual((normal.returncode, normal.stdout, normal.stderr),
+                         (0, "first frame\n", ""))
+        os.unlink(self.path("highscores"))
+        too_large = "Exception:\n.kro_options: %s\n" % TOO_LARGE
+        # file, how it is made, exit status, standard error, what the file is afterwards
+        cases = [
+            ("highscores", "90000 BIG\n", 0, "", TABLE_FROM_BIG),
+            ("highscores", "endless device", 0, "", "char 1,5"),
+            ("highscores", "FIFO", 0,
+             "Couldn't save the high scores to highscores: No such device or address\n", "fifo"),
+            (".kro_options", "window\n", 1, too_large, "%d bytes" % GIB),
+            (".kro_options", "endless device", 1, too_large, "char 1,5"),
+            (".kro_options", "FIFO", 0, "", "fifo"),
+        ]
+        for name, how, status, stderr, after in cases:
+            with self.subTest(file=name, made=how):
+                self.make(name, how)
+                result = self.first_frame()
+                self.assertEqual(result.returncode, status, result)
+                self.assertEqual(result.stderr, stderr)
+                self.assertEqual(result.stdout, "first frame\n" if status == 0 else "")
+                self.assertLess(result.peak_kb, normal.peak_kb + 8 * 1024,
+                                "a normal start peaked at %d KB" % normal.peak_kb)
+                self.assertEqual(self.node(name), after)
+                if name == ".kro_options":
+                    # A start that stops at the options never built the table.
+                    self.assertEqual(self.exists("highscores") and self.read_text("highscores"),
+                                     status == 0 and DEFAULT_SCORES)
+                for left in (name, "highscores"):
+                    if os.path.lexists(self.path(left)):
+                        os.unlink(self.path(left))
 
 
 class LevelThatCannotStart(FrontEndCase):

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/options.h"
+#include "engine/textfile.h"
 #include "engine/wobbly.h"
 #include "support/child.h"
 #include "support/scratchdir.h"
@@ -163,17 +165,42 @@ TEST_F(OptionsFile, FileLinesThenCommandLineWins) {
 }
 
 TEST_F(OptionsFile, BadFileLineStopsTheLoad) {
-    struct Case { const char* file; const char* message; };
+    struct Case { std::string file; std::string message; StandIn standIn = StandIn::Text; };
+    const std::string tooLarge = std::string(".kro_options: ") + fileTooLargeText;
+    // Exactly at the bound, then one byte past it.
+    const std::string full = "window\n#" + std::string(maxTextFileSize - 9, 'c') + "\n";
+    ASSERT_EQ(full.size(), maxTextFileSize);
     const Case cases[] = {
         {"-width 800\n", "Unknown option '-width'"},
         {"window\nwidth\n", "Missing value for option 'width'"},
         {"colour red\n", "Unknown option 'colour'"},
         {"\xff\xfe junk\n", "Unknown option '\xff\xfe'"},
+        {full, "loaded: window"},
+        {full + "x", tooLarge},
+        {"window\n", tooLarge, StandIn::SparseGiB},
+        {"", tooLarge, StandIn::EndlessDevice},
+        // Nobody writes it: nothing is there, so nothing is set, at once.
+        {"", "loaded: fullscreen", StandIn::SilentFifo},
+        {"", "loaded: fullscreen", StandIn::Directory},
     };
     for (const Case& c : cases) {
-        writeFile(".kro_options", c.file);
-        Options opts;
-        EXPECT_EQ(load(opts, {}), c.message) << c.file;
+        SCOPED_TRACE(c.file.substr(0, 20) + " as stand-in " +
+                     std::to_string(static_cast<int>(c.standIn)));
+        std::string why = makeStandIn(".kro_options", c.standIn, c.file);
+        if (!why.empty()) {
+            ADD_FAILURE() << why;
+            continue;
+        }
+        ChildResult child = runQuickLoad([] {
+            Options opts;
+            std::string message = load(opts, {});
+            if (message.empty()) message = opts.fullscreen ? "loaded: fullscreen" : "loaded: window";
+            fputs(message.c_str(), stdout);
+            return 0;
+        });
+        EXPECT_EQ(child.code, 0);
+        EXPECT_EQ(child.stdoutText, c.message);
+        EXPECT_EQ(child.stderrText, "");
     }
 }
 
@@ -231,19 +258,49 @@ TEST_F(OptionsFile, SaveKeepsTheUserLinesAndReplacesTheVideoOnes) {
 }
 
 TEST_F(OptionsFile, SaveThatCannotWriteLeavesTheOldFile) {
-    writeFile(".kro_options", "flatout\nwidth 640\n");
-    // A file size limit fails the write part way, as a full disk would.
-    ChildResult child = runInChild([] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4, 4};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-        saveOptions(Options());
-        return 0;
-    }, false);
-    EXPECT_EQ(child.code, 0) << "3: no limit";
-    EXPECT_EQ(child.stderrText, "Couldn't save the options to .kro_options: File too large\n");
-    EXPECT_EQ(readFile(".kro_options"), "flatout\nwidth 640\n");
-    EXPECT_EQ(entriesHere(), 1) << "a temporary file is left";
+    struct Case {
+        const char* label;
+        StandIn standIn;
+        bool fileLimit;
+        const char* stderrText;
+        const char* node;   // what the old file is afterwards
+    };
+    const char* const old = "flatout\nwidth 640\n";
+    const char* const tooLarge = "Couldn't save the options to .kro_options: File too large\n";
+    const Case cases[] = {
+        // A file size limit fails the write part way, as a full disk would.
+        {"write cut short", StandIn::Text, true, tooLarge, "file of 18 bytes"},
+        // The lines past the bound could not be kept.
+        {"old file past the bound", StandIn::SparseGiB, false, tooLarge, "file of 1073741824 bytes"},
+        {"endless device", StandIn::EndlessDevice, false, tooLarge, "char 1,5"},
+        // Read back at once as empty; the write finds no reader.
+        {"FIFO nobody reads", StandIn::SilentFifo, false,
+         "Couldn't save the options to .kro_options: No such device or address\n", "fifo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string why = makeStandIn(".kro_options", c.standIn, old);
+        if (!why.empty()) {
+            ADD_FAILURE() << why;
+            continue;
+        }
+        ChildResult child = runQuickLoad([&c] {
+            if (c.fileLimit) {
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{4, 4};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+            }
+            saveOptions(Options());
+            return 0;
+        });
+        EXPECT_EQ(child.code, 0) << "3: no limit";
+        EXPECT_EQ(child.stderrText, c.stderrText);
+        EXPECT_EQ(nodeAt(".kro_options"), c.node);
+        if (c.standIn == StandIn::Text) {
+            EXPECT_EQ(readFile(".kro_options"), old);
+        }
+        EXPECT_EQ(entriesHere(), 1) << "a temporary file is left";
+    }
 }
 
 TEST_F(OptionsFile, SaveDoesNotReplaceAnOptionsDirectory) {

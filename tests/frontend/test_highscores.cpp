@@ -103,7 +103,15 @@ TEST_F(HighScores, OddNamesSurviveByteForByte) {
 }
 
 TEST_F(HighScores, DamagedFiles) {
-    struct Case { std::string file; std::string scores; std::string names; };
+    struct Case {
+        std::string file;
+        std::string scores;
+        std::string names;
+        StandIn standIn = StandIn::Text;
+        std::string stderrText = "";
+        std::string after = "";   // what the save left at the file's place, when checked
+    };
+    const std::string defaults = "10000 9000 8000 7000 6000 5000 4000 3000 2000 1000 ";
     const Case cases[] = {
         // Missing blank: empty name, next line still read.
         {"500\n400 B\n", "500 400 400 400 400 400 400 400 400 400 ", "|B||||||||"},
@@ -114,24 +122,65 @@ TEST_F(HighScores, DamagedFiles) {
         {"100 X\n", "100 100 100 100 100 100 100 100 100 100 ", "X|||||||||"},
         // Reading stops at the first line that is not a score.
         {"9000 A\nrubbish\n8000 C\n", "9000 9000 8000 7000 6000 5000 4000 3000 2000 1000 ", "A|||||||||"},
-        {"", "10000 9000 8000 7000 6000 5000 4000 3000 2000 1000 ", "|||||||||"},
+        {"", defaults, "|||||||||"},
         // Too big for an int: clamped, not undefined.
         {"99999999999999 BIG\n", "2147483647 9000 8000 7000 6000 5000 4000 3000 2000 1000 ",
          "BIG|||||||||"},
+        // Past the bound the rows come from what was read; the save writes the
+        // ten rows as always, or through to the device or pipe.
+        {"90000 BIG\n", "90000 9000 8000 7000 6000 5000 4000 3000 2000 1000 ", "BIG|||||||||",
+         StandIn::SparseGiB, "",
+         "90000 BIG\n9000 \n8000 \n7000 \n6000 \n5000 \n4000 \n3000 \n2000 \n1000 \n"},
+        {"", defaults, "", StandIn::EndlessDevice, "", "char 1,5"},
+        {"", defaults, "", StandIn::SilentFifo,
+         "Couldn't save the high scores to highscores: No such device or address\n", "fifo"},
+        // What a pipe's writer has written is read; the rest never waits.
+        {"100 PIPE\n", "100 100 100 100 100 100 100 100 100 100 ", "PIPE|||||||||",
+         StandIn::HeldFifo, "", "fifo"},
+        {"", defaults, "", StandIn::Directory,
+         "Couldn't read the high scores from highscores: Is a directory; this session's scores "
+         "will not be saved\n", "directory"},
         // Blank lines between rows are skipped, a last line without a line end is read.
         {"\n\n700 A\n\n600 B", "700 600 600 600 600 600 600 600 600 600 ", "A|B||||||||"},
     };
     for (const Case& c : cases) {
-        writeFile("highscores", c.file);
-        HighScoreTable table;
-        EXPECT_EQ(scores(table), c.scores) << c.file;
-        std::string names;
-        for (int i = 0; i < 10; ++i) names += (i ? "|" : "") + table.rows[i].name;
+        SCOPED_TRACE(c.file + " as stand-in " + std::to_string(static_cast<int>(c.standIn)));
+        std::string why = makeStandIn("highscores", c.standIn, c.file);
+        if (!why.empty()) {
+            ADD_FAILURE() << why;
+            continue;
+        }
+        // Scores, then names; written to the file (or through it) as the table goes.
+        ChildResult child = runQuickLoad([&c] {
+            if (c.standIn == StandIn::HeldFifo && holdFifo("highscores", c.file) < 0) return 5;
+            std::string names;
+            {
+                HighScoreTable table;
+                for (int i = 0; i < 10; ++i) names += (i ? "|" : "") + table.rows[i].name;
+                printf("%s\n", scores(table).c_str());
+            }
+            fwrite(names.data(), 1, names.size(), stdout);
+            return 0;
+        });
+        EXPECT_EQ(child.code, 0) << "5: no writer for the FIFO";
+        EXPECT_EQ(child.stderrText, c.stderrText);
+        size_t split = child.stdoutText.find('\n');
+        if (split == std::string::npos) {
+            ADD_FAILURE() << "no table from the child: " << child.stdoutText;
+            continue;
+        }
+        EXPECT_EQ(child.stdoutText.substr(0, split), c.scores);
         // Compare without the trailing separators the cases spell loosely.
+        std::string names = child.stdoutText.substr(split + 1);
         while (!names.empty() && names.back() == '|') names.pop_back();
         std::string want = c.names;
         while (!want.empty() && want.back() == '|') want.pop_back();
-        EXPECT_EQ(names, want) << c.file;
+        EXPECT_EQ(names, want);
+        if (c.standIn == StandIn::SparseGiB) {
+            EXPECT_EQ(readFile("highscores"), c.after);
+        } else if (!c.after.empty()) {
+            EXPECT_EQ(nodeAt("highscores"), c.after);
+        }
     }
     // What was read is written back in the regular form.
     EXPECT_EQ(readFile("highscores"), "700 A\n600 B\n600 \n600 \n600 \n600 \n600 \n600 \n600 \n600 \n");

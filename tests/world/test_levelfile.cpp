@@ -1,10 +1,13 @@
 // The level script reader.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/textfile.h"
 #include "engine/wobbly.h"
+#include "support/child.h"
 #include "support/scratchdir.h"
 #include "world/levelfile.h"
 
@@ -22,6 +25,24 @@ protected:
             return w.message;
         }
         return "";
+    }
+    // The same in a child that must end at once in little memory, with the
+    // file made as the stand-in: the fault message, or "" (and anything the
+    // reader printed, or the child's own complaints, after it).
+    std::string readQuickly(const std::string& text, StandIn standIn) {
+        std::string why = makeStandIn("levels", standIn, text);
+        if (!why.empty()) return why;
+        ChildResult child = runQuickLoad([this] {
+            std::vector<LevelDef> list;
+            try {
+                LevelFileReader reader(path, list);
+            } catch (Wobbly& w) {
+                fputs(w.message, stdout);
+            }
+            return 0;
+        });
+        return child.stdoutText + child.stderrText +
+               (child.code ? " (exit " + std::to_string(child.code) + ")" : "");
     }
     std::string path = "levels";
     std::vector<LevelDef> levels;
@@ -79,7 +100,8 @@ TEST_F(LevelScript, ReadsLevelsSettingsAndEnemies) {
 }
 
 TEST_F(LevelScript, FaultsNameFileAndLine) {
-    struct Case { const char* text; const char* message; };
+    struct Case { std::string text; std::string message; StandIn standIn = StandIn::Text; };
+    const std::string tooLarge = std::string("): ") + fileTooLargeText;
     const Case cases[] = {
         {"level\n", "levels (line 1): Missing LEVEL keyword"},
         {"# c\n@arena_radius 3\n", "levels (line 2): Missing LEVEL keyword"},
@@ -97,8 +119,18 @@ TEST_F(LevelScript, FaultsNameFileAndLine) {
         {"LEVEL\n@baiter_start 1e999\n", "levels (line 2): Bad setting value"},
         {"LEVEL\n@baiter_interval 1e39\n", "levels (line 2): Bad setting value"},
         {"LEVEL\n@arena_radius -INFINITY\n", "levels (line 2): Bad setting value"},
+        // One byte past the bound: reading stops on the line it cut; a fault
+        // before it is still told first.
+        {"LEVEL\nGrunt 1\n" + std::string(maxTextFileSize - 13, '#'), "levels (line 3" + tooLarge},
+        {"LEVEL\nGrunt\n# " + std::string(maxTextFileSize, 'x'), "levels (line 2): Syntax error"},
+        {"LEVEL\nGrunt 1\n", "levels (line 3" + tooLarge, StandIn::SparseGiB},
+        {"", "levels (line 1" + tooLarge, StandIn::EndlessDevice},
+        {"", "levels (line 0): Couldn't read file", StandIn::Directory},
     };
-    for (const Case& c : cases) EXPECT_EQ(read(c.text), c.message) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(readQuickly(c.text, c.standIn), c.message)
+            << c.text.substr(0, 40) << " as stand-in " << static_cast<int>(c.standIn);
+    }
 }
 
 TEST_F(LevelScript, EdgeValuesThatAreNotFaults) {
@@ -115,6 +147,8 @@ TEST_F(LevelScript, EmptyOrCommentOnlyScriptsReadAsNoLevels) {
         EXPECT_EQ(read(text), "") << text;
         EXPECT_TRUE(levels.empty());
     }
+    // A FIFO that nobody writes reads as empty, at once.
+    EXPECT_EQ(readQuickly("", StandIn::SilentFifo), "");
 }
 
 TEST_F(LevelScript, LongLinesDoNotEndTheReading) {
@@ -130,6 +164,13 @@ TEST_F(LevelScript, LongLinesDoNotEndTheReading) {
     EXPECT_EQ(levels[1].spawns[0].name, "Grunt");
     // And the line count stays right after a long line.
     EXPECT_EQ(read("LEVEL\n" + comment + "\nGrunt\n"), "levels (line 3): Syntax error");
+    // A script exactly as long as the bound reads whole.
+    const std::string full = "LEVEL\nGrunt 1\n#" + std::string(maxTextFileSize - 23, 'c') + "\nGrunt 2";
+    ASSERT_EQ(full.size(), maxTextFileSize);
+    ASSERT_EQ(read(full), "");
+    ASSERT_EQ(levels.size(), 1u);
+    ASSERT_EQ(levels[0].spawns.size(), 2u);
+    EXPECT_EQ(levels[0].spawns[1].count, 2);
 }
 
 TEST_F(LevelScript, MissingFileIsLineZero) {
