@@ -46,13 +46,8 @@ std::string tree(const std::string& scratch) {
             lines.push_back(name + " -> " + text);
         } else if (S_ISDIR(info.st_mode)) {
             lines.push_back(name + "/");
-        } else if (S_ISCHR(info.st_mode)) {
-            lines.push_back(name + " char " + std::to_string(major(info.st_rdev)) + "," +
-                            std::to_string(minor(info.st_rdev)));
-        } else if (S_ISFIFO(info.st_mode)) {
-            lines.push_back(name + " fifo");
-        } else if (S_ISSOCK(info.st_mode)) {
-            lines.push_back(name + " socket");
+        } else if (!S_ISREG(info.st_mode)) {
+            lines.push_back(name + " " + nodeAt(name));   // never opened: it may be a FIFO
         } else {
             char mode[8];
             snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));

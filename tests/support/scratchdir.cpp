@@ -6,10 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +64,7 @@ std::string nodeAt(const std::string& path) {
         return "char " + std::to_string(major(info.st_rdev)) + "," +
                std::to_string(minor(info.st_rdev));
     if (S_ISFIFO(info.st_mode)) return "fifo";
+    if (S_ISSOCK(info.st_mode)) return "socket";
     if (S_ISDIR(info.st_mode)) return "directory";
     return "file of " + std::to_string(info.st_size) + " bytes";
 }

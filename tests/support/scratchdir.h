@@ -24,8 +24,8 @@ bool fileExists(const std::string& path);
 enum class StandIn { Text, SparseGiB, EndlessDevice, SilentFifo, HeldFifo, Directory };
 // Replaces whatever is at path; "" when made, else why not.
 std::string makeStandIn(const std::string& path, StandIn kind, const std::string& text = "");
-// "char 1,5", "fifo", "directory" or "file of N bytes": what a stand-in is
-// afterwards, without opening it.
+// "char 1,5", "fifo", "socket", "directory" or "file of N bytes": what a
+// stand-in is afterwards, without opening it.
 std::string nodeAt(const std::string& path);
 // Stands in for a program that has written text into the FIFO at path and
 // keeps it open without writing more; the descriptor, or -1.
